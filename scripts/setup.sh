@@ -1,0 +1,31 @@
+# Shared by scripts/run and scripts/test: installs whatever Debian packages are missing, then
+# configures and builds the default preset. Quiet when there is nothing to do.
+
+# To build and run Pobbin.
+build_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-freefont-ttf)
+
+# To test it as a person would: a real X server and window manager, real input, the clipboard.
+test_packages=(xvfb openbox xdotool xclip x11-utils dbus-x11 at-spi2-core python3-pyatspi)
+
+install_missing()
+{
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed \
+            || missing+=("$package")
+    done
+    ((${#missing[@]})) || return 0
+
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+}
+
+build_default()
+{
+    [ -f build/default/CMakeCache.txt ] || cmake --preset default >/dev/null
+    cmake --build --preset default -- --quiet
+}

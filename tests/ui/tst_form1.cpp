@@ -1,0 +1,229 @@
+#include "form1.h"
+#include "form2.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const char *const replies[] = {
+    "Thanks!",
+    "hello",
+    "ok you need to stop that now",
+    "can't you hear me you idiot?",
+    "somebody stop this guy!!!",
+    "are you deaf",
+    "I said please, what is wrong with you",
+    "ok I heard you",
+    "Don't you understand stop fool",
+    "OK i give up",
+    "THIS IS THE LAST WARNING STOP",
+};
+constexpr int replyCount = int(std::size(replies));
+
+QList<Form2 *> letterWindows()
+{
+    QList<Form2 *> letters;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *letter = qobject_cast<Form2 *>(window))
+            letters << letter;
+    }
+    return letters;
+}
+
+} // namespace
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensReady_data();
+    void opensReady();
+    void repliesByMouse_data();
+    void repliesByMouse();
+    void keyboardActivationPresses();
+    void pressErasesTypedText_data();
+    void pressErasesTypedText();
+    void letterFromTwelfthPress();
+    void letterComesBackAfterOk_data();
+    void letterComesBackAfterOk();
+    void resizingLeavesControls();
+    void closingEndsTheProgram();
+
+private:
+    void press(int times = 1);
+
+    Form1 *form = nullptr;
+    QPushButton *button = nullptr;
+    QLineEdit *field = nullptr;
+};
+
+void TestForm1::init()
+{
+    form = new Form1;
+    button = form->findChild<QPushButton *>("Command1");
+    field = form->findChild<QLineEdit *>("Text1");
+    QVERIFY(button && field);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+}
+
+void TestForm1::cleanup()
+{
+    delete form;
+    QVERIFY(letterWindows().isEmpty());
+}
+
+void TestForm1::press(int times)
+{
+    for (int i = 0; i < times; ++i)
+        QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void TestForm1::opensReady_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect");
+    QTest::newRow("button") << "Command1" << QRect(0, 0, 81, 33);
+    QTest::newRow("field") << "Text1" << QRect(80, 0, 193, 33);
+}
+
+void TestForm1::opensReady()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+
+    QCOMPARE(form->geometry(), QRect(169, 249, 273, 33));
+    QVERIFY(form->windowTitle().trimmed().isEmpty());
+    QCOMPARE(form->findChild<QWidget *>(name)->geometry(), rect);
+    QCOMPARE(button->text(), QStringLiteral("Pobbin"));
+    QVERIFY(field->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), button);
+    QCOMPARE(button->nextInFocusChain(), field);
+    QVERIFY(letterWindows().isEmpty());
+}
+
+void TestForm1::repliesByMouse_data()
+{
+    QTest::addColumn<int>("press");
+    for (int press = 1; press <= replyCount; ++press)
+        QTest::addRow("press %d", press) << press;
+}
+
+void TestForm1::repliesByMouse()
+{
+    QFETCH(int, press);
+    this->press(press);
+    QCOMPARE(field->text(), QString::fromLatin1(replies[press - 1]));
+    QVERIFY(letterWindows().isEmpty());
+}
+
+void TestForm1::keyboardActivationPresses()
+{
+    // The button holds the focus from the start, so the first key press is the first press.
+    QWidget *focused = QApplication::focusWidget();
+    QCOMPARE(focused, button);
+    QTest::keyClick(focused, Qt::Key_Space);
+    QCOMPARE(field->text(), QStringLiteral("Thanks!"));
+    QTest::keyClick(focused, Qt::Key_Space);
+    QCOMPARE(field->text(), QStringLiteral("hello"));
+}
+
+void TestForm1::pressErasesTypedText_data()
+{
+    QTest::addColumn<int>("pressesBefore");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("replaced by the first reply") << 0 << "Thanks!";
+    QTest::newRow("replaced by the last warning") << 10 << "THIS IS THE LAST WARNING STOP";
+    QTest::newRow("left erased by the letter") << 11 << "";
+}
+
+void TestForm1::pressErasesTypedText()
+{
+    QFETCH(int, pressesBefore);
+    QFETCH(QString, after);
+
+    press(pressesBefore);
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral(" typed by the user"));
+    press();
+    QCOMPARE(field->text(), after);
+}
+
+void TestForm1::letterFromTwelfthPress()
+{
+    press(replyCount);
+    QVERIFY(letterWindows().isEmpty());
+
+    for (int letterPress = 12; letterPress <= 20; ++letterPress) {
+        press();
+        QVERIFY(field->text().isEmpty());
+        const QList<Form2 *> letters = letterWindows();
+        QCOMPARE(letters.size(), 1);
+        QVERIFY(letters.first()->isVisible());
+        // The letter is not modal: the main button still answers.
+        QVERIFY(!letters.first()->isModal());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+}
+
+void TestForm1::letterComesBackAfterOk_data()
+{
+    QTest::addColumn<bool>("byFrame");
+    QTest::newRow("hidden by OK") << false;
+    QTest::newRow("closed through its frame") << true;
+}
+
+void TestForm1::letterComesBackAfterOk()
+{
+    QFETCH(bool, byFrame);
+
+    press(replyCount + 1);
+    Form2 *letter = letterWindows().value(0);
+    QVERIFY(letter);
+    QVERIFY(QTest::qWaitForWindowActive(letter));
+    auto *ok = letter->findChild<QPushButton *>("Command1");
+    QCOMPARE(QApplication::focusWidget(), ok);
+
+    if (byFrame)
+        letter->close();
+    else
+        QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(!letter->isVisible());
+    QVERIFY(form->isVisible());
+    QVERIFY(field->text().isEmpty());
+
+    press();
+    QCOMPARE(letterWindows(), QList<Form2 *> {letter});
+    QVERIFY(letter->isVisible());
+    QCOMPARE(letter->focusWidget(), ok);
+}
+
+void TestForm1::resizingLeavesControls()
+{
+    form->resize(500, 200);
+    QTRY_COMPARE(form->size(), QSize(500, 200));
+    QCOMPARE(button->geometry(), QRect(0, 0, 81, 33));
+    QCOMPARE(field->geometry(), QRect(80, 0, 193, 33));
+}
+
+void TestForm1::closingEndsTheProgram()
+{
+    press(replyCount + 1);
+    QCOMPARE(letterWindows().size(), 1);
+
+    // The letter does not keep the program running once the main window has gone.
+    QTimer::singleShot(0, form, &QWidget::close);
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QApplication::exec(), 0);
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"

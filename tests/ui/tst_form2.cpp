@@ -1,0 +1,205 @@
+#include "form2.h"
+#include "letterlabel.h"
+
+#include <QFontInfo>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The lengths of the runs of two spaces or more, in order: where the letter's text is laid out.
+QList<int> spaceRuns(const QString &text)
+{
+    QList<int> runs;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype end = i;
+        while (end < text.size() && text[end] == QLatin1Char(' '))
+            ++end;
+        if (end - i >= 2)
+            runs << int(end - i);
+        i = end > i ? end : i + 1;
+    }
+    return runs;
+}
+
+} // namespace
+
+class TestForm2 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void geometry_data();
+    void geometry();
+    void texts_data();
+    void texts();
+    void readsAsLetter_data();
+    void readsAsLetter();
+    void everyWordFits();
+    void okHidesAndShowAgain();
+
+private:
+    Form2 *form = nullptr;
+};
+
+void TestForm2::init()
+{
+    form = new Form2;
+    form->showLetter();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+}
+
+void TestForm2::cleanup()
+{
+    delete form;
+}
+
+void TestForm2::geometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect");
+    QTest::newRow("Label1") << "Label1" << QRect(0, 0, 433, 145);
+    QTest::newRow("Label2") << "Label2" << QRect(0, 160, 433, 177);
+    QTest::newRow("OK") << "Command1" << QRect(0, 328, 441, 33);
+}
+
+void TestForm2::geometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+
+    QCOMPARE(form->windowTitle(), QStringLiteral("Complaint Letter"));
+    QCOMPARE(form->geometry(), QRect(96, 214, 441, 361));
+    auto *control = form->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), rect);
+
+    // Where the button and Label2 overlap, the button lies on top.
+    const QObjectList &stack = form->children();
+    QVERIFY(stack.indexOf(form->findChild<QWidget *>("Command1"))
+            > stack.indexOf(form->findChild<QWidget *>("Label2")));
+}
+
+void TestForm2::texts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QList<int>>("runs");
+    QTest::newRow("warning") << "Label1" << 735 << "Dear Sir or Madam:"
+                             << "Abused Buttons WILL FINE YOU $20." << QList<int> {106, 2, 2, 146};
+    QTest::newRow("enclosure") << "Label2" << 1024
+                               << "enclosure: Message from oppressed complaintant"
+                               << "P.S.  I will definitely attend the annual meeting "
+                               << QList<int> {45, 41, 2, 224, 124, 269, 2};
+}
+
+void TestForm2::texts()
+{
+    QFETCH(QString, name);
+    QFETCH(int, length);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QList<int>, runs);
+
+    auto *label = form->findChild<QLabel *>(name);
+    QVERIFY(label);
+    const QString text = label->text();
+    QCOMPARE(text.size(), length);
+    QVERIFY(text.startsWith(start));
+    QVERIFY(text.endsWith(end));
+    QVERIFY(!text.contains(QLatin1Char('\n')));
+    QCOMPARE(spaceRuns(text), runs);
+    // Rich text would collapse the runs of spaces.
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+}
+
+void TestForm2::readsAsLetter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("asRead");
+
+    const QString s = QStringLiteral(" ");
+    QTest::newRow("single spaces stay") << "a b c"
+                                        << "a b c";
+    QTest::newRow("two spaces stay") << "end.  Next"
+                                     << "end.  Next";
+    QTest::newRow("40 spaces stay") << "a" + s.repeated(40) + "b"
+                                    << "a" + s.repeated(40) + "b";
+    QTest::newRow("41 spaces end the line") << "a" + s.repeated(41) + "b"
+                                            << "a\nb";
+    QTest::newRow("143 spaces end the line") << "a" + s.repeated(143) + "b"
+                                             << "a\nb";
+    QTest::newRow("144 spaces leave a blank line") << "a" + s.repeated(144) + "b"
+                                                   << "a\n\nb";
+    QTest::newRow("several runs") << s.repeated(50) + "a" + s.repeated(200) + "b "
+                                  << "\na\n\nb ";
+
+    QTest::newRow("warning")
+        << Form2().findChild<QLabel *>("Label1")->text()
+        << "Dear Sir or Madam:\n"
+           "It has come to our attention that you have been harassing a button.  Although most "
+           "buttons are understanding about this kind of thing(being repeatedly pressed) some "
+           "buttons have decided to form a support group and have a petition to raise funds to "
+           "provide a secure place for rest and relaxation.  Due to the large number of requests, "
+           "this warning has been installed:\n\n"
+           "IF YOU KEEP PRESSING THIS BUTTON The Federation for Oppressed and Abused Buttons "
+           "WILL FINE YOU $20.";
+    QTest::newRow("enclosure")
+        << Form2().findChild<QLabel *>("Label2")->text()
+        << "enclosure: Message from oppressed complaintant\n"
+           "Dear Federation for Oppressed and Abused Buttons:\n"
+           "As I have been able to secure your assistance before, I beg your help in stopping "
+           "the on going abuse I am once again forced to endure.  THIS GUY WILL NOT STOP!\n\n"
+           "Sincerely,\n"
+           "Push Me\n\n"
+           "P.S.  I will definitely attend the annual meeting ";
+}
+
+void TestForm2::readsAsLetter()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, asRead);
+    QCOMPARE(letterAsRead(text), asRead);
+}
+
+void TestForm2::everyWordFits()
+{
+    auto *label1 = form->findChild<LetterLabel *>("Label1");
+    auto *label2 = form->findChild<LetterLabel *>("Label2");
+    auto *ok = form->findChild<QPushButton *>("Command1");
+    QVERIFY(label1 && label2 && ok);
+
+    const QFontInfo resolved(label1->font());
+    qInfo("letter font: %s, %d px", qPrintable(resolved.family()), resolved.pixelSize());
+    QCOMPARE(label2->font(), label1->font());
+
+    QVERIFY(fitsLetterBox(label1->fontMetrics(), {label1->textAsRead(), label1->size()}));
+    // What runs on under the button is hidden by it.
+    const QSize aboveOk(label2->width(), ok->y() - label2->y());
+    QVERIFY(fitsLetterBox(label2->fontMetrics(), {label2->textAsRead(), aboveOk}));
+}
+
+void TestForm2::okHidesAndShowAgain()
+{
+    auto *ok = form->findChild<QPushButton *>("Command1");
+    QVERIFY(ok);
+    QTRY_COMPARE(QApplication::focusWidget(), ok);
+
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(!form->isVisible());
+
+    form->showLetter();
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->focusWidget(), ok);
+
+    QTest::keyClick(ok, Qt::Key_Space);
+    QVERIFY(!form->isVisible());
+}
+
+QTEST_MAIN(TestForm2)
+#include "tst_form2.moc"

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "replysequence.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class Form2;
+class QLineEdit;
+class QPushButton;
+
+// The main window: the button that is pressed, and the field that answers.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
+
+private:
+    void Command1_Click();
+    void showLetter();
+
+    QPushButton *Command1;
+    QLineEdit *Text1;
+    ReplySequence replies;
+    std::unique_ptr<Form2> letter; // made at the first letter press
+};

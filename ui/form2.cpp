@@ -1,0 +1,87 @@
+#include "form2.h"
+
+#include "letterlabel.h"
+#include "twips.h"
+
+#include <QPushButton>
+
+namespace {
+
+QString spaces(qsizetype count)
+{
+    return QString(count, QLatin1Char(' '));
+}
+
+// The letter's texts hold no line breaks: each long run of spaces stands where a line ends.
+QString warning()
+{
+    return QStringLiteral("Dear Sir or Madam:") + spaces(106)
+        + QStringLiteral("It has come to our attention that you have been harassing a button.")
+        + spaces(2)
+        + QStringLiteral("Although most buttons are understanding about this kind of thing(being "
+                         "repeatedly pressed) some buttons have decided to form a support group "
+                         "and have a petition to raise funds to provide a secure place for rest "
+                         "and relaxation.")
+        + spaces(2)
+        + QStringLiteral("Due to the large number of requests, this warning has been installed:")
+        + spaces(146)
+        + QStringLiteral("IF YOU KEEP PRESSING THIS BUTTON The Federation for Oppressed and Abused "
+                         "Buttons WILL FINE YOU $20.");
+}
+
+QString enclosure()
+{
+    return QStringLiteral("enclosure: Message from oppressed complaintant") + spaces(45)
+        + QStringLiteral("Dear Federation for Oppressed and Abused Buttons:") + spaces(41)
+        + QStringLiteral("As I have been able to secure your assistance before, I beg your help "
+                         "in stopping the on going abuse I am once again forced to endure.")
+        + spaces(2) + QStringLiteral("THIS GUY WILL NOT STOP!") + spaces(224)
+        + QStringLiteral("Sincerely,") + spaces(124) + QStringLiteral("Push Me") + spaces(269)
+        + QStringLiteral("P.S.") + spaces(2)
+        + QStringLiteral("I will definitely attend the annual meeting ");
+}
+
+} // namespace
+
+Form2::Form2(QWidget *parent)
+    : QWidget(parent)
+    , Label1(new LetterLabel(warning(), this))
+    , Label2(new LetterLabel(enclosure(), this))
+    , Command1(new QPushButton(QStringLiteral("OK"), this))
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Complaint Letter"));
+    setGeometry(rectFromTwips(1440, 3210, 6615, 5415));
+    // Closing the main window ends the program even while the letter is up.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(rectFromTwips(0, 0, 6495, 2175));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(rectFromTwips(0, 2400, 6495, 2655));
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(rectFromTwips(0, 4920, 6615, 495));
+
+    // Label2 runs on under the button, so only what lies above the button is read.
+    const QFont font = letterFont({
+        {Label1->textAsRead(), Label1->size()},
+        {Label2->textAsRead(), QSize(Label2->width(), Command1->y() - Label2->y())},
+    });
+    Label1->setFont(font);
+    Label2->setFont(font);
+
+    Command1->setFocus();
+    connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+}
+
+void Form2::showLetter()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form2::Command1_Click()
+{
+    hide();
+}

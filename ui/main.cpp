@@ -1,0 +1,28 @@
+#include "form1.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace {
+
+QIcon programIcon()
+{
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/pobbin-16.xpm"));
+    icon.addFile(QStringLiteral(":/icons/pobbin-32.xpm"));
+    return icon;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pobbin"));
+    QApplication::setApplicationVersion(QStringLiteral(POBBIN_VERSION));
+    QApplication::setWindowIcon(programIcon());
+
+    Form1 window;
+    window.show();
+    return QApplication::exec();
+}
