@@ -38,8 +38,7 @@ void Form1::Command1_Click()
     Text1->clear();
     const PressOutcome outcome = replies.Press();
     if (!outcome.ReplyText.empty())
-        Text1->setText(QString::fromLatin1(outcome.ReplyText.data(),
-                                           static_cast<qsizetype>(outcome.ReplyText.size())));
+        Text1->setText(QString::fromLatin1(outcome.ReplyText));
     if (outcome.ShowLetter)
         showLetter();
 }
