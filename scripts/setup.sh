@@ -1,8 +1,8 @@
 # Shared by scripts/run and scripts/test: installs whatever Debian packages are missing, then
 # configures and builds the default preset. Quiet when there is nothing to do.
 
-# To build and run Pobbin.
-build_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-freefont-ttf)
+# To build and run Pobbin. Qt's CMake files look for xkbcommon's headers, and say so without them.
+build_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libxkbcommon-dev fonts-freefont-ttf)
 
 # To test it as a person would: a real X server and window manager, real input, the clipboard.
 test_packages=(xvfb openbox xdotool xclip x11-utils dbus-x11 at-spi2-core python3-pyatspi)
