@@ -3,9 +3,16 @@
 
 # To build and run Pobbin. Qt's CMake files look for xkbcommon's headers, and say so without them.
 build_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libxkbcommon-dev fonts-freefont-ttf)
+# The icons are made at build time from the drawings in resources/.
+build_packages+=(imagemagick librsvg2-bin)
 
 # To test it as a person would: a real X server and window manager, real input, the clipboard.
 test_packages=(xvfb openbox xdotool xclip x11-utils dbus-x11 at-spi2-core python3-pyatspi)
+
+# To build the Debian package (Debian's build flags, the library dependencies), and to check it and
+# the Windows resource script.
+package_packages=(dpkg-dev)
+package_check_packages=(desktop-file-utils appstream lintian binutils-mingw-w64-x86-64)
 
 install_missing()
 {

@@ -20,6 +20,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pobbin"));
     QApplication::setApplicationVersion(QStringLiteral(POBBIN_VERSION));
+    // Lets the desktop match the window to the installed entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral(POBBIN_APP_ID));
     QApplication::setWindowIcon(programIcon());
 
     Form1 window;
