@@ -1,8 +1,10 @@
 #include "form1.h"
 
+#include "accessiblewindow.h"
 #include "form2.h"
 #include "twips.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -16,10 +18,15 @@ Form1::Form1(QWidget *parent)
     // The title bar shows no text. An empty title will not do: Qt fills it with the program's
     // name, and window managers with a name of their own; a single space shows as nothing.
     setWindowTitle(QStringLiteral(" "));
+    // A screen reader names the window all the same.
+    QAccessible::installFactory(accessibleWindow);
+    setAccessibleName(QStringLiteral("Pobbin"));
 
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(rectFromTwips(0, 0, 1215, 495));
     Text1->setObjectName(QStringLiteral("Text1"));
+    // No label stands beside the field to name it.
+    Text1->setAccessibleName(QStringLiteral("Reply"));
     Text1->setGeometry(rectFromTwips(1200, 0, 2895, 495));
     // The two overlap by a pixel; the button's edge stays whole.
     Command1->raise();

@@ -1,8 +1,10 @@
 #include "form2.h"
 
+#include "accessiblewindow.h"
 #include "letterlabel.h"
 #include "twips.h"
 
+#include <QAccessible>
 #include <QPushButton>
 
 namespace {
@@ -51,6 +53,7 @@ Form2::Form2(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Complaint Letter"));
+    QAccessible::installFactory(accessibleWindow);
     setGeometry(rectFromTwips(1440, 3210, 6615, 5415));
     // Closing the main window ends the program even while the letter is up.
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -46,6 +46,8 @@ LetterLabel::LetterLabel(const QString &text, QWidget *parent)
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setWordWrap(true);
+    // A screen reader reads the letter as it is laid out, not its runs of spaces one by one.
+    setAccessibleName(textAsRead());
 }
 
 void LetterLabel::paintEvent(QPaintEvent *)

@@ -1,6 +1,7 @@
 #include "form1.h"
 #include "form2.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +50,8 @@ private slots:
     void repliesByMouse_data();
     void repliesByMouse();
     void keyboardActivationPresses();
+    void exposedToScreenReaders_data();
+    void exposedToScreenReaders();
     void pressErasesTypedText_data();
     void pressErasesTypedText();
     void letterFromTwelfthPress();
@@ -134,6 +137,35 @@ void TestForm1::keyboardActivationPresses()
     QCOMPARE(field->text(), QStringLiteral("Thanks!"));
     QTest::keyClick(focused, Qt::Key_Space);
     QCOMPARE(field->text(), QStringLiteral("hello"));
+}
+
+void TestForm1::exposedToScreenReaders_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<QStringList>("actions");
+    // The title bar is blank, yet a screen reader names the window.
+    QTest::newRow("window") << "Form1" << QAccessible::Window << "Pobbin" << QStringList();
+    QTest::newRow("button") << "Command1" << QAccessible::Button << "Pobbin"
+                            << QStringList {QAccessibleActionInterface::pressAction()};
+    QTest::newRow("field") << "Text1" << QAccessible::EditableText << "Reply" << QStringList();
+}
+
+void TestForm1::exposedToScreenReaders()
+{
+    QFETCH(QString, name);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, accessibleName);
+    QFETCH(QStringList, actions);
+
+    QObject *control = form->objectName() == name ? form : form->findChild<QWidget *>(name);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), role);
+    QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
+    for (const QString &action : actions)
+        QVERIFY(accessible->actionInterface()->actionNames().contains(action));
 }
 
 void TestForm1::pressErasesTypedText_data()

@@ -1,6 +1,7 @@
 #include "form2.h"
 #include "letterlabel.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QPushButton>
 #include <QTest>
@@ -39,6 +40,8 @@ private slots:
     void readsAsLetter_data();
     void readsAsLetter();
     void everyWordFits();
+    void exposedToScreenReaders_data();
+    void exposedToScreenReaders();
     void okHidesAndShowAgain();
 
 private:
@@ -182,6 +185,39 @@ void TestForm2::everyWordFits()
     // What runs on under the button is hidden by it.
     const QSize aboveOk(label2->width(), ok->y() - label2->y());
     QVERIFY(fitsLetterBox(label2->fontMetrics(), {label2->textAsRead(), aboveOk}));
+}
+
+void TestForm2::exposedToScreenReaders_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("window") << "Form2" << QAccessible::Window << "Complaint Letter";
+    QTest::newRow("Label1") << "Label1" << QAccessible::StaticText
+                            << "Dear Sir or Madam:\nIt has come to our attention";
+    QTest::newRow("Label2") << "Label2" << QAccessible::StaticText
+                            << "enclosure: Message from oppressed complaintant\nDear Federation";
+    QTest::newRow("OK") << "Command1" << QAccessible::Button << "OK";
+}
+
+void TestForm2::exposedToScreenReaders()
+{
+    QFETCH(QString, name);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, start);
+
+    QObject *control = form->objectName() == name ? form : form->findChild<QWidget *>(name);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), role);
+    // The labels are read as the letter reads, not with their runs of spaces.
+    const QString accessibleName = accessible->text(QAccessible::Name);
+    QVERIFY2(accessibleName.startsWith(start), qPrintable(accessibleName));
+    if (auto *label = qobject_cast<LetterLabel *>(control))
+        QCOMPARE(accessibleName, label->textAsRead());
+    if (role == QAccessible::Button)
+        QVERIFY(accessible->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
 }
 
 void TestForm2::okHidesAndShowAgain()
