@@ -14,6 +14,10 @@ test_packages=(xvfb openbox xdotool xclip x11-utils dbus-x11 at-spi2-core python
 package_packages=(dpkg-dev)
 package_check_packages=(desktop-file-utils appstream lintian binutils-mingw-w64-x86-64)
 
+# To measure it: Google Benchmark, and the X extensions through which the start-up measurement
+# sees windows painted and clicks them.
+bench_packages=(libbenchmark-dev libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev)
+
 install_missing()
 {
     local missing=() package

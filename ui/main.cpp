@@ -2,14 +2,20 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
+
+// The drawings are compiled in and read by Qt's own XPM reader. Loaded as image files, they
+// would have Qt look through and load its image format plugins before the first frame.
+#include "pobbin-16.xpm"
+#include "pobbin-32.xpm"
 
 namespace {
 
 QIcon programIcon()
 {
     QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/pobbin-16.xpm"));
-    icon.addFile(QStringLiteral(":/icons/pobbin-32.xpm"));
+    icon.addPixmap(QPixmap(pobbin_16_xpm));
+    icon.addPixmap(QPixmap(pobbin_32_xpm));
     return icon;
 }
 

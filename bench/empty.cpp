@@ -1,0 +1,13 @@
+// The toolkit's own floor: an empty top-level widget at the main window's geometry. It draws no
+// control, so it loads no widget style.
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setGeometry(169, 249, 273, 33);
+    window.show();
+    return QApplication::exec();
+}

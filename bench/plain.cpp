@@ -1,0 +1,19 @@
+// The floor Pobbin's start-up is held against: its main window written as plainly as Qt allows,
+// a top-level widget holding a push button and a line edit at the same geometry, nothing else.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setGeometry(169, 249, 273, 33);
+    QPushButton button(QStringLiteral("Pobbin"), &window);
+    button.setGeometry(0, 0, 81, 33);
+    QLineEdit field(&window);
+    field.setGeometry(80, 0, 193, 33);
+    window.show();
+    return QApplication::exec();
+}
