@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Pobbin under a flood of clicks: 2,000 presses of its button as fast as the X server takes them.
+# Every press past the eleventh is a letter press, so afterwards there is one letter and the
+# field is empty.
+#
+#   tst_burst.sh PATH-TO-POBBIN      (run inside tests/e2e/x11-session)
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+# Presses the main button COUNT times in one xdotool run, with no wait between the presses.
+burst()
+{
+    local args=() i
+    for ((i = 0; i < $1; i++)); do
+        args+=(mousedown 1 mouseup 1)
+    done
+    xdotool mousemove --window "$main" 40 16 "${args[@]}"
+}
+
+# Waits up to ten seconds for the letter to be shown, and prints its window.
+wait_letter()
+{
+    local letter
+    for _ in $(seq 200); do
+        letter=$(visible_windows_named "$pobbin" "Complaint Letter")
+        [ -n "$letter" ] && { echo "$letter"; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+
+"$1" &
+pobbin=$!
+main=$(xdotool search --sync --onlyvisible --pid "$pobbin" | head -n 1)
+wait_map_state "$main" IsViewable
+
+# The twelfth press brings the letter up over the button. It is moved aside, as a user would,
+# so that the rest of the presses reach the button too.
+burst 12
+letter=$(wait_letter) || { fail "no letter after twelve presses"; exit 1; }
+xdotool windowmove --sync "$letter" 700 500
+burst 1988
+
+# The presses are all answered once Pobbin goes idle. What it is still to do would keep it busy.
+busy_time()
+{
+    awk '{ print $14 + $15 }' "/proc/$pobbin/stat"
+}
+for _ in $(seq 120); do
+    before=$(busy_time)
+    sleep 0.5
+    [ "$(busy_time)" == "$before" ] && break
+done
+
+# Text typed into an empty field is all the field then holds.
+click_at "$main" 150 16
+for _ in $(seq 100); do
+    [ "$(xdotool getactivewindow)" == "$main" ] && break
+    sleep 0.05
+done
+xdotool type "done"
+expect_eq "field after the burst, then typing" "done" "$(read_field "$main" 150 16 "done")"
+kill -0 "$pobbin" 2>/dev/null || fail "Pobbin ended during the burst"
+expect_eq "letter windows after the burst" "$letter" \
+    "$(xdotool search --all --pid "$pobbin" --name '^Complaint Letter$' 2>/dev/null || true)"
+expect_eq "visible letter windows after the burst" "$letter" \
+    "$(visible_windows_named "$pobbin" "Complaint Letter")"
+
+# And it still ends as it should.
+xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
+for _ in $(seq 100); do
+    kill -0 "$pobbin" 2>/dev/null || break
+    sleep 0.05
+done
+if kill -0 "$pobbin" 2>/dev/null; then
+    fail "Pobbin still runs after its main window was closed"
+    kill "$pobbin"
+fi
+wait "$pobbin" && status=0 || status=$?
+expect_eq "exit status" 0 "$status"
+((failures == 0))
