@@ -40,11 +40,20 @@ private:
 
 constexpr int replyPresses = ReplySequence::LetterPress - 1;
 
+// The offscreen platform cannot raise a window and says so at every letter press.
+QtMessageHandler defaultHandler = nullptr;
+
+void quietAboutRaise(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message != QLatin1String("This plugin does not support raise()"))
+        defaultHandler(type, context, message);
+}
+
 void BM_ReplyClick(benchmark::State &state)
 {
     auto pressing = std::make_unique<Pressing>(0);
     int done = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         if (done == replyPresses) {
             state.PauseTiming();
             pressing = std::make_unique<Pressing>(0);
@@ -60,7 +69,7 @@ BENCHMARK(BM_ReplyClick);
 // The twelfth press makes the letter window and shows it.
 void BM_FirstLetterClick(benchmark::State &state)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
         auto pressing = std::make_unique<Pressing>(replyPresses);
         state.ResumeTiming();
@@ -76,7 +85,7 @@ BENCHMARK(BM_FirstLetterClick)->Unit(benchmark::kMicrosecond);
 void BM_LetterClick(benchmark::State &state)
 {
     Pressing pressing(ReplySequence::LetterPress);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         pressing.press();
 }
 BENCHMARK(BM_LetterClick);
@@ -86,6 +95,7 @@ BENCHMARK(BM_LetterClick);
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    defaultHandler = qInstallMessageHandler(quietAboutRaise);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -8,7 +8,7 @@ namespace {
 // The eleven replies and the first letter press, from a fresh sequence each time.
 void BM_PressThroughTheReplies(benchmark::State &state)
 {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         ReplySequence replies;
         for (int press = 0; press < ReplySequence::LetterPress; ++press)
             benchmark::DoNotOptimize(replies.Press());
@@ -22,7 +22,7 @@ void BM_LetterPress(benchmark::State &state)
     ReplySequence replies;
     for (int press = 1; press < ReplySequence::LetterPress; ++press)
         replies.Press();
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(replies.Press());
     state.SetItemsProcessed(state.iterations());
 }

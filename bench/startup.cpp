@@ -279,7 +279,10 @@ public:
         rusage usage {};
         wait4(pid, &wstatus, 0, &usage);
         pid = 0;
-        const auto ms = [](const timeval &t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+        const auto ms = [](const timeval &t) {
+            return Ms(std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec))
+                .count();
+        };
         return {ms(usage.ru_utime) + ms(usage.ru_stime), peakKiB / 1024};
     }
 
@@ -389,6 +392,7 @@ try {
     const int rounds = std::atoi(argv[1]);
     const std::vector<std::string> programs(argv + 2, argv + argc);
     std::vector<std::string> names;
+    names.reserve(programs.size());
     for (const std::string &program : programs)
         names.push_back(program.substr(program.rfind('/') + 1));
 

@@ -32,7 +32,7 @@ constexpr int warmUpPresses = 1'000;
 constexpr int pressesBetweenOks = 997;
 // Qt's own caches (glyphs, pixmaps, event pools) have filled by the warm-up presses; a leak of
 // even a few bytes a press would pass this over the rest of the soak.
-constexpr qint64 growthAllowed = 512 * 1024;
+constexpr qint64 growthAllowed = qint64 {512} * 1024;
 
 #if defined(__SANITIZE_ADDRESS__)
 // AddressSanitizer keeps freed memory resident for a while to catch its use; there the leak
