@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Pobbin under a flood of clicks: 2,000 presses of its button as fast as the X server takes them.
-# Every press past the eleventh is a letter press, so afterwards there is one letter and the
-# field is empty.
+# Pobbin under a flood of clicks: 2,000 clicks on its button as fast as the X server takes them,
+# once the letter is up. Every press past the eleventh is a letter press, so afterwards there is
+# one letter and the field is empty.
 #
 #   tst_burst.sh PATH-TO-POBBIN      (run inside tests/e2e/x11-session)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-# Presses the main button COUNT times in one xdotool run, with no wait between the presses.
+# Clicks the main button COUNT times in one xdotool run, with no wait between the clicks.
 burst()
 {
     local args=() i
@@ -15,6 +15,17 @@ burst()
         args+=(mousedown 1 mouseup 1)
     done
     xdotool mousemove --window "$main" 40 16 "${args[@]}"
+}
+
+# Waits up to five seconds for a window to hold the focus: a click that reaches a window while
+# the window manager is still giving it the focus can be lost.
+wait_active()
+{
+    for _ in $(seq 100); do
+        [ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ] && return 0
+        sleep 0.05
+    done
+    return 1
 }
 
 # Waits up to ten seconds for the letter to be shown, and prints its window.
@@ -33,13 +44,17 @@ wait_letter()
 pobbin=$!
 main=$(xdotool search --sync --onlyvisible --pid "$pobbin" | head -n 1)
 wait_map_state "$main" IsViewable
+wait_active "$main" || fail "the main window did not get the focus"
 
 # The twelfth press brings the letter up over the button. It is moved aside, as a user would,
-# so that the rest of the presses reach the button too.
-burst 12
+# so that the burst reaches the button. Those first presses come one at a time: a button of Qt's
+# may miss the first of back-to-back clicks that arrive just after the pointer has jumped onto it.
+for _ in $(seq 12); do
+    click_at "$main" 40 16
+done
 letter=$(wait_letter) || { fail "no letter after twelve presses"; exit 1; }
 xdotool windowmove --sync "$letter" 700 500
-burst 1988
+burst 2000
 
 # The presses are all answered once Pobbin goes idle. What it is still to do would keep it busy.
 busy_time()
@@ -54,10 +69,7 @@ done
 
 # Text typed into an empty field is all the field then holds.
 click_at "$main" 150 16
-for _ in $(seq 100); do
-    [ "$(xdotool getactivewindow)" == "$main" ] && break
-    sleep 0.05
-done
+wait_active "$main" || fail "the main window did not get the focus"
 xdotool type "done"
 expect_eq "field after the burst, then typing" "done" "$(read_field "$main" 150 16 "done")"
 kill -0 "$pobbin" 2>/dev/null || fail "Pobbin ended during the burst"
