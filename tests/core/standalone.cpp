@@ -1,5 +1,6 @@
 // Builds against the core alone, with nothing but the standard library: the reply logic must
 // stay free of any windowing toolkit.
+#include "expected_replies.h"
 #include "replysequence.h"
 
 #include <cstdio>
@@ -7,19 +8,11 @@
 
 int main()
 {
-    constexpr std::string_view expected[] = {
-        "Thanks!",
-        "hello",
-        "ok you need to stop that now",
-        "can't you hear me you idiot?",
-        "somebody stop this guy!!!",
-        "are you deaf",
-        "I said please, what is wrong with you",
-        "ok I heard you",
-        "Don't you understand stop fool",
-        "OK i give up",
-        "THIS IS THE LAST WARNING STOP",
-    };
+    const std::vector<std::string> expected = expectedReplies();
+    if (expected.size() != 11) {
+        std::fprintf(stderr, "expected eleven replies to check against\n");
+        return 1;
+    }
 
     ReplySequence sequence;
     sequence.Restart();

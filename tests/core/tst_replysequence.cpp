@@ -1,22 +1,9 @@
+#include "expected_replies.h"
 #include "replysequence.h"
 
 #include <QTest>
 
 namespace {
-
-const char *const replies[] = {
-    "Thanks!",
-    "hello",
-    "ok you need to stop that now",
-    "can't you hear me you idiot?",
-    "somebody stop this guy!!!",
-    "are you deaf",
-    "I said please, what is wrong with you",
-    "ok I heard you",
-    "Don't you understand stop fool",
-    "OK i give up",
-    "THIS IS THE LAST WARNING STOP",
-};
 
 void pressTimes(ReplySequence &sequence, int presses)
 {
@@ -43,8 +30,10 @@ void TestReplySequence::repliesInOrder_data()
 {
     QTest::addColumn<int>("press");
     QTest::addColumn<QString>("reply");
+    const std::vector<std::string> replies = expectedReplies();
+    QCOMPARE(replies.size(), 11U);
     for (int press = 1; press <= 11; ++press)
-        QTest::addRow("press %d", press) << press << QString::fromLatin1(replies[press - 1]);
+        QTest::addRow("press %d", press) << press << QString::fromStdString(replies[press - 1]);
 }
 
 void TestReplySequence::repliesInOrder()

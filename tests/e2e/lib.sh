@@ -56,15 +56,29 @@ click_at()
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
-# Reads a text field as a user would: click into it, select all and copy, then read the
-# clipboard. A field with nothing to copy leaves the clipboard as it was, so the clipboard is
-# first given a marker that stands for the empty text.
-read_field()
+# Waits up to five seconds until the window manager has made the window the active one and
+# given it the X focus: keys or clicks that arrive before then can be lost.
+wait_active()
 {
-    local window=$1 x=$2 y=$3 expected=$4 marker="<nothing copied $RANDOM>" text
+    for _ in $(seq 100); do
+        [ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ] \
+            && [ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Runs COMMAND, which copies a text field's text the way a user does, and prints what reached
+# the clipboard. Copying from an empty field leaves the clipboard as it was, so the clipboard
+# first holds a marker that stands for the empty text.
+#
+#   copied_text EXPECTED COMMAND [ARG...]
+copied_text()
+{
+    local expected=$1 marker="<nothing copied $RANDOM>" text
+    shift
     printf "%s" "$marker" | xclip -selection clipboard >/dev/null 2>&1
-    click_at "$window" "$x" "$y"
-    xdotool key --clearmodifiers ctrl+a ctrl+c
+    "$@"
     # The copy reaches the clipboard a moment after the keys: wait for the text expected, and
     # give an empty field a moment to prove it has nothing.
     for _ in $(seq 40); do
@@ -74,4 +88,34 @@ read_field()
         sleep 0.05
     done
     printf '%s' "$text"
+}
+
+copy_field_at()
+{
+    click_at "$1" "$2" "$3"
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+}
+
+# Reads a text field as a user would: click into it, select all and copy.
+#
+#   read_field WINDOW X Y EXPECTED
+read_field()
+{
+    copied_text "$4" copy_field_at "$1" "$2" "$3"
+}
+
+# Once the main window has been told to close, the program must end, and end well.
+expect_exit()
+{
+    local pobbin=$1 status
+    for _ in $(seq 100); do
+        kill -0 "$pobbin" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$pobbin" 2>/dev/null; then
+        fail "Pobbin still runs after its main window was closed"
+        kill "$pobbin"
+    fi
+    wait "$pobbin" && status=0 || status=$?
+    expect_eq "exit status" 0 "$status"
 }

@@ -10,23 +10,13 @@ import re
 import subprocess
 import sys
 import time
+from pathlib import Path
 
 import pyatspi
 from gi.repository import Gio, GLib
 
-REPLIES = [
-    "Thanks!",
-    "hello",
-    "ok you need to stop that now",
-    "can't you hear me you idiot?",
-    "somebody stop this guy!!!",
-    "are you deaf",
-    "I said please, what is wrong with you",
-    "ok I heard you",
-    "Don't you understand stop fool",
-    "OK i give up",
-    "THIS IS THE LAST WARNING STOP",
-]
+with open(Path(__file__).parent.parent / "replies.txt", encoding="ascii") as replies:
+    REPLIES = replies.read().splitlines()
 
 failures = 0
 

@@ -17,17 +17,6 @@ burst()
     xdotool mousemove --window "$main" 40 16 "${args[@]}"
 }
 
-# Waits up to five seconds for a window to hold the focus: a click that reaches a window while
-# the window manager is still giving it the focus can be lost.
-wait_active()
-{
-    for _ in $(seq 100); do
-        [ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
 # Waits up to ten seconds for the letter to be shown, and prints its window.
 wait_letter()
 {
@@ -80,14 +69,5 @@ expect_eq "visible letter windows after the burst" "$letter" \
 
 # And it still ends as it should.
 xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
-for _ in $(seq 100); do
-    kill -0 "$pobbin" 2>/dev/null || break
-    sleep 0.05
-done
-if kill -0 "$pobbin" 2>/dev/null; then
-    fail "Pobbin still runs after its main window was closed"
-    kill "$pobbin"
-fi
-wait "$pobbin" && status=0 || status=$?
-expect_eq "exit status" 0 "$status"
+expect_exit "$pobbin"
 ((failures == 0))

@@ -6,46 +6,13 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-replies=(
-    "Thanks!"
-    "hello"
-    "ok you need to stop that now"
-    "can't you hear me you idiot?"
-    "somebody stop this guy!!!"
-    "are you deaf"
-    "I said please, what is wrong with you"
-    "ok I heard you"
-    "Don't you understand stop fool"
-    "OK i give up"
-    "THIS IS THE LAST WARNING STOP"
-)
-
-# Waits until the window manager has made the window the active one and given it the X focus.
-wait_active()
-{
-    for _ in $(seq 100); do
-        [ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ] \
-            && [ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
+mapfile -t replies <"$(dirname "$0")/../replies.txt"
 
 # Reads the field with keys only, from the button and back to it: the given key moves to the
-# field, the other key back. Copying nothing leaves the clipboard as it was, so it first holds
-# a marker that stands for the empty text.
+# field, the other key back.
 read_field_by_keys()
 {
-    local there=$1 back=$2 expected=$3 marker="<nothing copied $RANDOM>" text
-    printf "%s" "$marker" | xclip -selection clipboard >/dev/null 2>&1
-    xdotool key --clearmodifiers "$there" ctrl+a ctrl+c "$back"
-    for _ in $(seq 40); do
-        text=$(xclip -o -selection clipboard 2>/dev/null || true)
-        [ "$text" == "$marker" ] && text=""
-        [ "$text" == "$expected" ] && [ -n "$expected" ] && break
-        sleep 0.05
-    done
-    printf '%s' "$text"
+    copied_text "$3" xdotool key --clearmodifiers "$1" ctrl+a ctrl+c "$2"
 }
 
 "$1" &
@@ -92,15 +59,6 @@ expect_eq "letter windows after the keyboard presses" "$letter" \
 xdotool key space
 wait_active "$main" || fail "the main window is not active before closing"
 xdotool key --clearmodifiers alt+F4
-for _ in $(seq 100); do
-    kill -0 "$pobbin" 2>/dev/null || break
-    sleep 0.05
-done
-if kill -0 "$pobbin" 2>/dev/null; then
-    fail "Pobbin still runs after alt+F4"
-    kill "$pobbin"
-fi
-wait "$pobbin" && status=0 || status=$?
-expect_eq "exit status" 0 "$status"
+expect_exit "$pobbin"
 
 [ "$failures" -eq 0 ]

@@ -6,19 +6,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-replies=(
-    "Thanks!"
-    "hello"
-    "ok you need to stop that now"
-    "can't you hear me you idiot?"
-    "somebody stop this guy!!!"
-    "are you deaf"
-    "I said please, what is wrong with you"
-    "ok I heard you"
-    "Don't you understand stop fool"
-    "OK i give up"
-    "THIS IS THE LAST WARNING STOP"
-)
+mapfile -t replies <"$(dirname "$0")/../replies.txt"
 
 "$1" &
 pobbin=$!
@@ -68,15 +56,6 @@ expect_eq "field after many letter presses" "" "$(read_field "$main" 150 16 "")"
 
 # Closing the main window ends the program, letter and all.
 xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
-for _ in $(seq 100); do
-    kill -0 "$pobbin" 2>/dev/null || break
-    sleep 0.05
-done
-if kill -0 "$pobbin" 2>/dev/null; then
-    fail "Pobbin still runs after its main window was closed"
-    kill "$pobbin"
-fi
-wait "$pobbin" && status=0 || status=$?
-expect_eq "exit status" 0 "$status"
+expect_exit "$pobbin"
 
 [ "$failures" -eq 0 ]

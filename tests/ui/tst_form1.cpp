@@ -1,3 +1,4 @@
+#include "expected_replies.h"
 #include "form1.h"
 #include "form2.h"
 
@@ -10,20 +11,8 @@
 
 namespace {
 
-const char *const replies[] = {
-    "Thanks!",
-    "hello",
-    "ok you need to stop that now",
-    "can't you hear me you idiot?",
-    "somebody stop this guy!!!",
-    "are you deaf",
-    "I said please, what is wrong with you",
-    "ok I heard you",
-    "Don't you understand stop fool",
-    "OK i give up",
-    "THIS IS THE LAST WARNING STOP",
-};
-constexpr int replyCount = int(std::size(replies));
+const std::vector<std::string> replies = expectedReplies();
+const int replyCount = int(replies.size());
 
 QList<Form2 *> letterWindows()
 {
@@ -124,7 +113,7 @@ void TestForm1::repliesByMouse()
 {
     QFETCH(int, press);
     this->press(press);
-    QCOMPARE(field->text(), QString::fromLatin1(replies[press - 1]));
+    QCOMPARE(field->text(), QString::fromStdString(replies[press - 1]));
     QVERIFY(letterWindows().isEmpty());
 }
 
