@@ -56,6 +56,15 @@ click_at()
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
+# Starts Pobbin and waits for its main window: sets pobbin to its process and main to the window.
+start_pobbin()
+{
+    "$@" &
+    pobbin=$!
+    main=$(xdotool search --sync --onlyvisible --pid "$pobbin" | head -n 1)
+    wait_map_state "$main" IsViewable
+}
+
 # Waits up to five seconds until the window manager has made the window the active one and
 # given it the X focus: keys or clicks that arrive before then can be lost.
 wait_active()

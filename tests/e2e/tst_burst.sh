@@ -29,10 +29,7 @@ wait_letter()
     return 1
 }
 
-"$1" &
-pobbin=$!
-main=$(xdotool search --sync --onlyvisible --pid "$pobbin" | head -n 1)
-wait_map_state "$main" IsViewable
+start_pobbin "$1"
 wait_active "$main" || fail "the main window did not get the focus"
 
 # The twelfth press brings the letter up over the button. It is moved aside, as a user would,

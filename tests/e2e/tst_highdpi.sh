@@ -30,13 +30,10 @@ for row in "${cases[@]}"; do
         # Where Qt reads the screen's own density, as a desktop's settings leave it.
         xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	${how#*=}
 "
-        "$1" &
+        start_pobbin "$1"
     else
-        env "$how" "$1" &
+        start_pobbin env "$how" "$1"
     fi
-    pobbin=$!
-    main=$(xdotool search --sync --onlyvisible --pid "$pobbin" | head -n 1)
-    wait_map_state "$main" IsViewable
 
     expect_eq "$how: main window on the screen" "$main_area" "$(client_geometry "$main")"
     icons=$(icon_images "$main")

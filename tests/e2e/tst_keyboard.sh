@@ -15,10 +15,7 @@ read_field_by_keys()
     copied_text "$3" xdotool key --clearmodifiers "$1" ctrl+a ctrl+c "$2"
 }
 
-"$1" &
-pobbin=$!
-main=$(xdotool search --sync --onlyvisible --pid "$pobbin" | head -n 1)
-wait_map_state "$main" IsViewable
+start_pobbin "$1"
 wait_active "$main" || fail "the main window is not active at start"
 
 # Space presses the focused button. The field is read through Tab and back through Shift+Tab,

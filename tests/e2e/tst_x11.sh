@@ -8,10 +8,7 @@ source "$(dirname "$0")/lib.sh"
 
 mapfile -t replies <"$(dirname "$0")/../replies.txt"
 
-"$1" &
-pobbin=$!
-main=$(xdotool search --sync --onlyvisible --pid "$pobbin" | head -n 1)
-wait_map_state "$main" IsViewable
+start_pobbin "$1"
 
 expect_eq "main window's client area on the screen" "169 249 273 33" "$(client_geometry "$main")"
 # A blank title bar: neither Qt nor the window manager may put a name there.

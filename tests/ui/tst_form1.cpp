@@ -1,6 +1,7 @@
 #include "expected_replies.h"
 #include "form1.h"
 #include "form2.h"
+#include "letterwindows.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -13,16 +14,6 @@ namespace {
 
 const std::vector<std::string> replies = expectedReplies();
 const int replyCount = int(replies.size());
-
-QList<Form2 *> letterWindows()
-{
-    QList<Form2 *> letters;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *letter = qobject_cast<Form2 *>(window))
-            letters << letter;
-    }
-    return letters;
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "expected_replies.h"
 #include "form1.h"
 #include "form2.h"
+#include "letterwindows.h"
 
 #include <QApplication>
 #include <QFile>
@@ -38,16 +39,6 @@ qint64 residentBytes()
         return -1;
     const QList<QByteArray> pages = statm.readAll().split(' ');
     return pages.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
-}
-
-QList<Form2 *> letterWindows()
-{
-    QList<Form2 *> letters;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *letter = qobject_cast<Form2 *>(window))
-            letters << letter;
-    }
-    return letters;
 }
 
 // The offscreen platform cannot raise a window and says so at every letter press.
