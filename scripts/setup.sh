@@ -16,7 +16,7 @@ package_check_packages=(desktop-file-utils appstream lintian binutils-mingw-w64-
 
 # To measure it: Google Benchmark, and the X extensions through which the start-up measurement
 # sees windows painted and clicks them.
-bench_packages=(libbenchmark-dev libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev)
+bench_packages=(libbenchmark-dev pkgconf libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev)
 
 install_missing()
 {
