@@ -37,6 +37,7 @@ install_missing()
 
 build_default()
 {
-    [ -f build/default/CMakeCache.txt ] || cmake --preset default >/dev/null
+    # Configured once; a configure that failed leaves no build.ninja, so it is tried again.
+    [ -f build/default/build.ninja ] || cmake --preset default >/dev/null
     cmake --build --preset default -- --quiet
 }
