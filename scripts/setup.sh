@@ -18,6 +18,16 @@ package_check_packages=(desktop-file-utils appstream lintian binutils-mingw-w64-
 # sees windows painted and clicks them.
 bench_packages=(libbenchmark-dev pkgconf libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev)
 
+# Runs apt-get as root: directly when root already, through sudo otherwise.
+apt_get()
+{
+    if [ "$(id -u)" -eq 0 ]; then
+        DEBIAN_FRONTEND=noninteractive apt-get "$@"
+    else
+        sudo DEBIAN_FRONTEND=noninteractive apt-get "$@"
+    fi
+}
+
 install_missing()
 {
     local missing=() package
@@ -27,12 +37,9 @@ install_missing()
     done
     ((${#missing[@]})) || return 0
 
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" >/dev/null
+    apt_get update -qq
+    apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
 build_default()
