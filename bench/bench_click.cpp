@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+// SPDX-License-Identifier: MIT
+
 // What one press costs through the main window, in process: the click as the window system hands
 // it to Qt, the reply or the letter, and the repaint that follows. Run with
 // QT_QPA_PLATFORM=offscreen, or on a desktop.

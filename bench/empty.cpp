@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+// SPDX-License-Identifier: MIT
+
 // The toolkit's own floor: an empty top-level widget at the main window's geometry. It draws no
 // control, so it loads no widget style.
 #include <QApplication>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+// SPDX-License-Identifier: MIT
+
 // The floor Pobbin's start-up is held against: its main window written as plainly as Qt allows,
 // a top-level widget holding a push button and a line edit at the same geometry, nothing else.
 #include <QApplication>

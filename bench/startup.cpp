@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+// SPDX-License-Identifier: MIT
+
 // Measures Pobbin from outside, as a person meets it: from the moment the process is started until
 // its main window is on the screen and painted, side by side with the programs it is held against
 // (the plain window, the empty one), started in turn. Then, in Pobbin, the presses that bring up

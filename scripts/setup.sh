@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+# SPDX-License-Identifier: MIT
+
 # Shared by scripts/run and scripts/test: installs whatever Debian packages are missing, then
 # configures and builds the default preset. Quiet when there is nothing to do.
 

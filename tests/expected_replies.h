@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The replies the button should give, in order, read from tests/replies.txt: the one list that

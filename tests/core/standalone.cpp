@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+// SPDX-License-Identifier: MIT
+
 // Builds against the core alone, with nothing but the standard library: the reply logic must
 // stay free of any windowing toolkit.
 #include "expected_replies.h"

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+# SPDX-License-Identifier: MIT
+
 # Helpers for driving Pobbin from outside under X11, the way a person does: xdotool for the mouse
 # and keyboard, xwininfo for what is on the screen, the clipboard for what the field says.
 

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+# SPDX-License-Identifier: MIT
+
 """Pobbin as a screen reader meets it: found and driven through the accessibility bus alone.
 
     tst_atspi.py PATH-TO-POBBIN      (run inside tests/e2e/x11-session)

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+# SPDX-License-Identifier: MIT
+
 # Pobbin under a flood of clicks: 2,000 clicks on its button as fast as the X server takes them,
 # once the letter is up. Every press past the eleventh is a letter press, so afterwards there is
 # one letter and the field is empty.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+# SPDX-License-Identifier: MIT
+
 # Pobbin on scaled screens, scaled by Qt's QT_SCALE_FACTOR or by the screen's own Xft.dpi: both
 # windows keep their layout in logical pixels, so on the screen they are that many times larger,
 # and the window icon is made from the largest image that fits rather than a small one blown up.

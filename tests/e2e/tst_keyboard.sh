@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+# SPDX-License-Identifier: MIT
+
 # Pobbin used from the keyboard alone under a real X server and window manager: no mouse moves
 # and no clicks, so the focus is wherever the keys and the window manager have put it.
 #

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+# SPDX-License-Identifier: MIT
+
 # Pobbin under a real X server and window manager, pressed with the mouse and the keyboard and
 # read back as a user sees it.
 #
