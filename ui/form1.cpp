@@ -3,7 +3,8 @@
 
 #include "form1.h"
 
-#include "accessiblewindow.h"
+#include "accessibility.h"
+#include "announcer.h"
 #include "form2.h"
 #include "twips.h"
 
@@ -15,18 +16,24 @@ Form1::Form1(QWidget *parent)
     : QWidget(parent)
     , Command1(new QPushButton(QStringLiteral("Pobbin"), this))
     , Text1(new QLineEdit(this))
+    , announcer(new Announcer(this))
 {
     setObjectName(QStringLiteral("Form1"));
     setGeometry(rectFromTwips(2535, 3735, 4095, 495));
+    // The controls fill the window exactly as it was designed; a larger window would only be empty.
+    setFixedSize(size());
     // The title bar shows no text. An empty title will not do: Qt fills it with the program's
     // name, and window managers with a name of their own; a single space shows as nothing.
     setWindowTitle(QStringLiteral(" "));
     // A screen reader names the window all the same.
-    QAccessible::installFactory(accessibleWindow);
+    QAccessible::installFactory(accessibleInterface);
     setAccessibleName(QStringLiteral("Pobbin"));
 
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(rectFromTwips(0, 0, 1215, 495));
+    // Return and Enter press the focused button, as they do on every desktop; Qt's buttons take
+    // them only as a dialog's default.
+    Command1->setAutoDefault(true);
     Text1->setObjectName(QStringLiteral("Text1"));
     // No label stands beside the field to name it.
     Text1->setAccessibleName(QStringLiteral("Reply"));
@@ -47,8 +54,10 @@ void Form1::Command1_Click()
 {
     Text1->clear();
     const PressOutcome outcome = replies.Press();
-    if (!outcome.ReplyText.empty())
+    if (!outcome.ReplyText.empty()) {
         Text1->setText(QString::fromLatin1(outcome.ReplyText));
+        announcer->announce(Text1->text());
+    }
     if (outcome.ShowLetter)
         showLetter();
 }

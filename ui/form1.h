@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class Announcer;
 class Form2;
 class QLineEdit;
 class QPushButton;
@@ -28,6 +29,7 @@ private:
 
     QPushButton *Command1;
     QLineEdit *Text1;
+    Announcer *announcer;
     ReplySequence replies;
     std::unique_ptr<Form2> letter; // made at the first letter press
 };

@@ -3,7 +3,7 @@
 
 #include "form2.h"
 
-#include "accessiblewindow.h"
+#include "accessibility.h"
 #include "letterlabel.h"
 #include "twips.h"
 
@@ -49,15 +49,18 @@ QString enclosure()
 } // namespace
 
 Form2::Form2(QWidget *parent)
-    : QWidget(parent)
+    // A window of its own rather than a dialog's kind, so that window managers let it be
+    // minimised as the main window is.
+    : QDialog(parent, Qt::Window)
     , Label1(new LetterLabel(warning(), this))
     , Label2(new LetterLabel(enclosure(), this))
     , Command1(new QPushButton(QStringLiteral("OK"), this))
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Complaint Letter"));
-    QAccessible::installFactory(accessibleWindow);
+    QAccessible::installFactory(accessibleInterface);
     setGeometry(rectFromTwips(1440, 3210, 6615, 5415));
+    setFixedSize(size());
     // Closing the main window ends the program even while the letter is up.
     setAttribute(Qt::WA_QuitOnClose, false);
 
@@ -82,6 +85,8 @@ Form2::Form2(QWidget *parent)
 
 void Form2::showLetter()
 {
+    // A minimised window stays minimised when it is shown, raised or activated.
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
     raise();
     activateWindow();

@@ -3,20 +3,23 @@
 
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 class LetterLabel;
 class QPushButton;
 
-// The complaint letter that the main window shows once its replies are used up.
-class Form2 : public QWidget
+// The complaint letter that the main window shows once its replies are used up. A dialog, as
+// message windows are: Return or Enter presses its focused button, and Escape puts it away as OK
+// does.
+class Form2 : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit Form2(QWidget *parent = nullptr);
 
-    // Shows the letter without blocking the main window and brings it to the front.
+    // Shows the letter without blocking the main window and brings it to the front, active,
+    // wherever the user has put it: hidden, minimised or behind other windows.
     void showLetter();
 
 private:

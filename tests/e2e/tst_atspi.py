@@ -88,7 +88,7 @@ def text_of(field):
 
 
 def letter_window(app):
-    window = find(app, pyatspi.ROLE_FRAME, "Complaint Letter")
+    window = find(app, pyatspi.ROLE_DIALOG, "Complaint Letter")
     return window if window is not None and showing(window) else None
 
 

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
 // SPDX-License-Identifier: MIT
 
+#include "announcer.h"
 #include "expected_replies.h"
 #include "form1.h"
 #include "form2.h"
@@ -18,6 +19,21 @@ namespace {
 const std::vector<std::string> replies = expectedReplies();
 const int replyCount = int(replies.size());
 
+// Records the text of each notification as it comes up, which is when assistive tools hear it.
+class AnnouncementLog : public QObject
+{
+public:
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            shown << static_cast<QWidget *>(watched)->accessibleName();
+        return false;
+    }
+};
+
 } // namespace
 
 class TestForm1 : public QObject
@@ -32,7 +48,9 @@ private slots:
     void opensReady();
     void repliesByMouse_data();
     void repliesByMouse();
+    void keyboardActivationPresses_data();
     void keyboardActivationPresses();
+    void announcesEachReply();
     void exposedToScreenReaders_data();
     void exposedToScreenReaders();
     void pressErasesTypedText_data();
@@ -40,7 +58,7 @@ private slots:
     void letterFromTwelfthPress();
     void letterComesBackAfterOk_data();
     void letterComesBackAfterOk();
-    void resizingLeavesControls();
+    void keepsItsSize();
     void closingEndsTheProgram();
 
 private:
@@ -111,15 +129,59 @@ void TestForm1::repliesByMouse()
     QVERIFY(letterWindows().isEmpty());
 }
 
+void TestForm1::keyboardActivationPresses_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Space") << Qt::Key_Space << Qt::KeyboardModifiers();
+    QTest::newRow("Return") << Qt::Key_Return << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
 void TestForm1::keyboardActivationPresses()
 {
-    // The button holds the focus from the start, so the first key press is the first press.
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    // The button holds the focus from the start, so the first key press is the first press, and
+    // each key press is one press.
     QWidget *focused = QApplication::focusWidget();
     QCOMPARE(focused, button);
-    QTest::keyClick(focused, Qt::Key_Space);
-    QCOMPARE(field->text(), QStringLiteral("Thanks!"));
-    QTest::keyClick(focused, Qt::Key_Space);
-    QCOMPARE(field->text(), QStringLiteral("hello"));
+    QTest::keyClick(focused, key, modifiers);
+    QCOMPARE(field->text(), QString::fromStdString(replies[0]));
+    QTest::keyClick(focused, key, modifiers);
+    QCOMPARE(field->text(), QString::fromStdString(replies[1]));
+
+    press(replyCount - 2);
+    QTest::keyClick(focused, key, modifiers);
+    QCOMPARE(letterWindows().size(), 1);
+    QVERIFY(letterWindows().first()->isVisible());
+}
+
+void TestForm1::announcesEachReply()
+{
+    auto *notice = form->findChild<Announcement *>();
+    QVERIFY(notice);
+    AnnouncementLog log;
+    notice->installEventFilter(&log);
+
+    QStringList expected;
+    for (int number = 1; number <= replyCount + 2; ++number) {
+        press();
+        if (number <= replyCount)
+            expected << QString::fromStdString(replies[number - 1]);
+        // One announcement a reply, and none for a letter press: the letter speaks for itself.
+        QCOMPARE(log.shown, expected);
+    }
+
+    // Announced from a status bar that takes no room and never takes the focus.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(notice);
+    QCOMPARE(accessible->role(), QAccessible::Notification);
+    QCOMPARE(accessible->parent()->role(), QAccessible::StatusBar);
+    QCOMPARE(accessible->parent()->parent()->object(), form);
+    QVERIFY(notice->parentWidget()->geometry().isEmpty());
+    QCOMPARE(notice->parentWidget()->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(QApplication::focusWidget(), button);
 }
 
 void TestForm1::exposedToScreenReaders_data()
@@ -221,10 +283,14 @@ void TestForm1::letterComesBackAfterOk()
     QCOMPARE(letter->focusWidget(), ok);
 }
 
-void TestForm1::resizingLeavesControls()
+void TestForm1::keepsItsSize()
 {
+    // The window manager is told the window has one size, and the window keeps it.
+    QCOMPARE(form->minimumSize(), QSize(273, 33));
+    QCOMPARE(form->maximumSize(), QSize(273, 33));
     form->resize(500, 200);
-    QTRY_COMPARE(form->size(), QSize(500, 200));
+    form->showMaximized();
+    QCOMPARE(form->size(), QSize(273, 33));
     QCOMPARE(button->geometry(), QRect(0, 0, 81, 33));
     QCOMPARE(field->geometry(), QRect(80, 0, 193, 33));
 }

@@ -45,7 +45,10 @@ private slots:
     void everyWordFits();
     void exposedToScreenReaders_data();
     void exposedToScreenReaders();
-    void okHidesAndShowAgain();
+    void putAwayAndShownAgain_data();
+    void putAwayAndShownAgain();
+    void comesBackWhenMinimised();
+    void keepsItsSize();
 
 private:
     Form2 *form = nullptr;
@@ -195,7 +198,8 @@ void TestForm2::exposedToScreenReaders_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QAccessible::Role>("role");
     QTest::addColumn<QString>("start");
-    QTest::newRow("window") << "Form2" << QAccessible::Window << "Complaint Letter";
+    // A dialog, which a screen reader reads out whole as it comes up.
+    QTest::newRow("window") << "Form2" << QAccessible::Dialog << "Complaint Letter";
     QTest::newRow("Label1") << "Label1" << QAccessible::StaticText
                             << "Dear Sir or Madam:\nIt has come to our attention";
     QTest::newRow("Label2") << "Label2" << QAccessible::StaticText
@@ -223,21 +227,57 @@ void TestForm2::exposedToScreenReaders()
             QAccessibleActionInterface::pressAction()));
 }
 
-void TestForm2::okHidesAndShowAgain()
+void TestForm2::putAwayAndShownAgain_data()
 {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("OK clicked") << Qt::Key_unknown << Qt::KeyboardModifiers();
+    QTest::newRow("Space") << Qt::Key_Space << Qt::KeyboardModifiers();
+    QTest::newRow("Return") << Qt::Key_Return << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter") << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("Escape") << Qt::Key_Escape << Qt::KeyboardModifiers();
+}
+
+void TestForm2::putAwayAndShownAgain()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
     auto *ok = form->findChild<QPushButton *>("Command1");
     QVERIFY(ok);
     QTRY_COMPARE(QApplication::focusWidget(), ok);
 
-    QTest::mouseClick(ok, Qt::LeftButton);
-    QVERIFY(!form->isVisible());
+    for (int round = 1; round <= 2; ++round) {
+        if (key == Qt::Key_unknown)
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            QTest::keyClick(ok, key, modifiers);
+        QVERIFY(!form->isVisible());
 
+        // Hidden, not gone: the same window comes back, unchanged, with the focus on OK.
+        form->showLetter();
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->focusWidget(), ok);
+        QCOMPARE(form->geometry(), QRect(96, 214, 441, 361));
+    }
+}
+
+void TestForm2::comesBackWhenMinimised()
+{
+    form->showMinimized();
+    QTRY_VERIFY(form->isMinimized());
     form->showLetter();
+    QVERIFY(!form->isMinimized());
     QVERIFY(form->isVisible());
-    QCOMPARE(form->focusWidget(), ok);
+}
 
-    QTest::keyClick(ok, Qt::Key_Space);
-    QVERIFY(!form->isVisible());
+void TestForm2::keepsItsSize()
+{
+    QCOMPARE(form->minimumSize(), QSize(441, 361));
+    QCOMPARE(form->maximumSize(), QSize(441, 361));
+    form->resize(800, 600);
+    form->showMaximized();
+    QCOMPARE(form->size(), QSize(441, 361));
 }
 
 QTEST_MAIN(TestForm2)

@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QWidget>
+
+class Announcement;
+
+// Tells a screen reader what the main window's field has just been given. The field does not hold
+// the focus, and a screen reader speaks no change in a field without it; it does speak a
+// notification as it comes up, by its text alone when the notification lies in a status bar. So
+// this is a status bar with nothing to see, whose one notification comes up again for each text.
+class Announcer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Announcer(QWidget *parent);
+
+    void announce(const QString &text);
+
+private:
+    Announcement *notice;
+};
+
+class Announcement : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+};
