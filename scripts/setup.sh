@@ -11,8 +11,9 @@ build_packages+=(imagemagick librsvg2-bin)
 
 # To test it as a person would: a real X server and window manager, real input, the clipboard.
 test_packages=(xvfb openbox xdotool xclip x11-utils dbus-x11 at-spi2-core python3-pyatspi)
-# A second window manager, of another family than openbox.
-test_packages+=(metacity)
+# A second window manager, of another family than openbox, and a Wayland compositor with Qt's
+# Wayland plugin.
+test_packages+=(metacity weston qt6-wayland)
 
 # To build the Debian package (Debian's build flags, the library dependencies), and to check it and
 # the Windows resource script.

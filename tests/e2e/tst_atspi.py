@@ -98,7 +98,9 @@ def x_windows_named(pid, name):
     return found.stdout.split()
 
 
-def check_main_window(app):
+def check_main_window(app, keyboard=True):
+    """Finds the main window's button and field; where the session has a keyboard, the button
+    has its focus."""
     window = find(app, pyatspi.ROLE_FRAME, "Pobbin")
     expect_eq("main window, a frame named Pobbin", True, window is not None)
     button = find(window or app, pyatspi.ROLE_PUSH_BUTTON, "Pobbin")
@@ -108,7 +110,9 @@ def check_main_window(app):
     if button is None or field is None:
         return None
     expect_eq("field is editable", True, field.getState().contains(pyatspi.STATE_EDITABLE))
-    expect_eq("button has the focus", True, button.getState().contains(pyatspi.STATE_FOCUSED))
+    if keyboard:
+        expect_eq("button has the focus", True,
+                  button.getState().contains(pyatspi.STATE_FOCUSED))
     return button, field
 
 
