@@ -14,6 +14,8 @@ test_packages=(xvfb openbox xdotool xclip x11-utils dbus-x11 at-spi2-core python
 # A second window manager, of another family than openbox, and a Wayland compositor with Qt's
 # Wayland plugin.
 test_packages+=(metacity weston qt6-wayland)
+# Fonts of a desktop that has neither of the letter's own.
+test_packages+=(fonts-dejavu-core)
 
 # To build the Debian package (Debian's build flags, the library dependencies), and to check it and
 # the Windows resource script.

@@ -185,6 +185,11 @@ void TestForm2::everyWordFits()
 
     const QFontInfo resolved(label1->font());
     qInfo("letter font: %s, %d px", qPrintable(resolved.family()), resolved.pixelSize());
+    // Under a font setup without the letter's own fonts, the run names the family the letter
+    // must fall back to, so that it cannot pass in one of its own fonts by mistake.
+    if (const QString family = qEnvironmentVariable("POBBIN_EXPECTED_LETTER_FAMILY");
+        !family.isEmpty())
+        QCOMPARE(resolved.family(), family);
     QCOMPARE(label2->font(), label1->font());
 
     QVERIFY(fitsLetterBox(label1->fontMetrics(), {label1->textAsRead(), label1->size()}));
