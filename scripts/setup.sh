@@ -11,6 +11,9 @@ build_packages+=(imagemagick librsvg2-bin)
 
 # To test it as a person would: a real X server and window manager, real input, the clipboard.
 test_packages=(xvfb openbox xdotool xclip x11-utils dbus-x11 at-spi2-core python3-pyatspi)
+# The screen reader whose speech the tests listen to, and a way to ask the window manager for what
+# its own buttons do.
+test_packages+=(orca wmctrl)
 # A second window manager, of another family than openbox, and a Wayland compositor with Qt's
 # Wayland plugin.
 test_packages+=(metacity weston qt6-wayland)

@@ -92,6 +92,11 @@ void Form2::showLetter()
     activateWindow();
 }
 
+void Form2::reject()
+{
+    hide();
+}
+
 void Form2::Command1_Click()
 {
     hide();

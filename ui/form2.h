@@ -22,6 +22,11 @@ public:
     // wherever the user has put it: hidden, minimised or behind other windows.
     void showLetter();
 
+protected:
+    // Escape puts the letter away just as OK does, and no further: a dialog that is done closes,
+    // and a closed window is made anew, as another window, when it is next shown.
+    void reject() override;
+
 private:
     void Command1_Click();
 

@@ -21,43 +21,46 @@ read_field_by_keys()
 start_pobbin "$1"
 wait_active "$main" || fail "the main window is not active at start"
 
-# Space presses the focused button. The field is read through Tab and back through Shift+Tab,
-# or the other way round: either key moves between the two controls, and only the button's
-# focus lets the next Space be a press rather than a space typed into the field.
+# Space, Return and keypad Enter each press the focused button, once a key press. The field is
+# read through Tab and back through Shift+Tab, or the other way round: either key moves between
+# the two controls, and only the button's focus lets the next key be a press rather than one
+# typed into the field.
+press_keys=(space Return KP_Enter)
 for press in $(seq 11); do
-    xdotool key space
+    key=${press_keys[press % 3]}
+    xdotool key "$key"
     reply=${replies[press - 1]}
     if ((press % 2)); then
         keys=(Tab shift+Tab)
     else
         keys=(shift+Tab Tab)
     fi
-    expect_eq "reply $press, read through ${keys[0]}" "$reply" \
+    expect_eq "reply $press, by $key, read through ${keys[0]}" "$reply" \
         "$(read_field_by_keys "${keys[@]}" "$reply")"
 done
 
-xdotool key space
-letter=$(xdotool search --all --sync --onlyvisible --pid "$pobbin" --name '^Complaint Letter$')
-wait_map_state "$letter" IsViewable
-wait_active "$letter" || fail "the letter is not active once shown"
+# The letter holds the focus on OK, which takes the same keys, and Escape puts the letter away
+# as OK does. Then the main window has the focus back, on its button, and the next key is the
+# next press, which shows the same letter again.
+letter=""
+for keys in "Return Escape" "KP_Enter space" "space Return" "Return KP_Enter"; do
+    read -r show hide <<<"$keys"
+    xdotool key "$show"
+    if [ -z "$letter" ]; then
+        letter=$(xdotool search --all --sync --onlyvisible --pid "$pobbin" --name '^Complaint Letter$')
+    fi
+    wait_map_state "$letter" IsViewable || fail "$show did not show the letter"
+    wait_active "$letter" || fail "the letter is not active once shown by $show"
 
-for letter_press in 1 2; do
-    # The letter holds the focus on OK, so Space hides it; then the main window has the focus
-    # back, on its button, and the next Space is the next press.
-    xdotool key space
-    wait_map_state "$letter" IsUnMapped || fail "Space did not hide letter $letter_press"
-    wait_active "$main" || fail "the main window is not active after letter $letter_press"
-    expect_eq "field after letter $letter_press" "" "$(read_field_by_keys Tab shift+Tab "")"
-    xdotool key space
-    wait_map_state "$letter" IsViewable || fail "Space did not show the letter again"
-    wait_active "$letter" || fail "the letter is not active once shown again"
+    xdotool key "$hide"
+    wait_map_state "$letter" IsUnMapped || fail "$hide did not put the letter away"
+    wait_active "$main" || fail "the main window is not active after $hide"
+    expect_eq "field after the letter put away by $hide" "" "$(read_field_by_keys Tab shift+Tab "")"
 done
 expect_eq "letter windows after the keyboard presses" "$letter" \
-    "$(visible_windows_named "$pobbin" "Complaint Letter")"
+    "$(xdotool search --all --pid "$pobbin" --name '^Complaint Letter$')"
 
 # The window manager's key closes the main window, and with it the program.
-xdotool key space
-wait_active "$main" || fail "the main window is not active before closing"
 xdotool key --clearmodifiers alt+F4
 expect_exit "$pobbin"
 

@@ -251,6 +251,7 @@ void TestForm2::putAwayAndShownAgain()
     auto *ok = form->findChild<QPushButton *>("Command1");
     QVERIFY(ok);
     QTRY_COMPARE(QApplication::focusWidget(), ok);
+    const WId window = form->winId();
 
     for (int round = 1; round <= 2; ++round) {
         if (key == Qt::Key_unknown)
@@ -259,9 +260,10 @@ void TestForm2::putAwayAndShownAgain()
             QTest::keyClick(ok, key, modifiers);
         QVERIFY(!form->isVisible());
 
-        // Hidden, not gone: the same window comes back, unchanged, with the focus on OK.
+        // Hidden, not gone: the very same window comes back, unchanged, with the focus on OK.
         form->showLetter();
         QVERIFY(form->isVisible());
+        QCOMPARE(form->winId(), window);
         QCOMPARE(form->focusWidget(), ok);
         QCOMPARE(form->geometry(), QRect(96, 214, 441, 361));
     }
