@@ -53,6 +53,34 @@ visible_windows_named()
     xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null || true
 }
 
+# The window manager's own view of a window, whatever the program thinks of it: WM_STATE's
+# Normal, Iconic or Withdrawn, and the _NET_WM_STATE atoms it has set.
+wm_state()
+{
+    xprop -id "$1" WM_STATE 2>/dev/null | awk '/window state/ { print $NF }'
+}
+
+net_wm_state()
+{
+    xprop -id "$1" -notype _NET_WM_STATE 2>/dev/null | sed -n 's/^_NET_WM_STATE = //p'
+}
+
+wait_wm_state()
+{
+    local window=$1 state=$2
+    for _ in $(seq 100); do
+        [ "$(wm_state "$window")" == "$state" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# The top-level window at the top of the window manager's stacking order.
+topmost_window()
+{
+    printf '%d\n' "$(xprop -root _NET_CLIENT_LIST_STACKING | awk '{ print $NF }')"
+}
+
 # Clicks at a point of a window's client area.
 click_at()
 {

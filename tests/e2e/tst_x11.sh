@@ -36,6 +36,29 @@ wait_map_state "$letter" IsViewable
 expect_eq "letter windows after the twelfth press" 1 "$(visible_windows_named "$pobbin" "Complaint Letter" | wc -l)"
 expect_eq "letter's client area on the screen" "96 214 441 361" "$(client_geometry "$letter")"
 
+# Both windows have one size, and say so: the window manager offers no resizing and no
+# maximising, and refuses a request to maximise, but either window can still be minimised and
+# closed.
+for window in "$main" "$letter"; do
+    size=$(client_geometry "$window" | cut -d ' ' -f 3,4)
+    hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+    expect_eq "window $window's smallest and largest size" "${size/ / by } ${size/ / by }" \
+        "$(sed -n 's/.*program specified \(minimum\|maximum\) size: //p' <<<"$hints" | paste -sd ' ')"
+    actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
+    for action in MINIMIZE CLOSE; do
+        grep -q "_NET_WM_ACTION_$action" <<<"$actions" || fail "window $window cannot be ${action,,}d"
+    done
+    for action in RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do
+        ! grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" || fail "window $window offers $action"
+    done
+    before=$(client_geometry "$window")
+    wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+    # A window manager that maximised would have done so before a second request is answered.
+    wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+    sleep 0.5
+    expect_eq "window $window after a request to maximise" "$before" "$(client_geometry "$window")"
+done
+
 # The letter covers the main window; OK, along its bottom edge, hides it.
 click_at "$letter" 220 344
 wait_map_state "$letter" IsUnMapped || fail "OK did not hide the letter"
@@ -53,6 +76,45 @@ for _ in $(seq 5); do
 done
 expect_eq "letter windows after many presses" "$letter" "$(visible_windows_named "$pobbin" "Complaint Letter")"
 expect_eq "field after many letter presses" "" "$(read_field "$main" 150 16 "")"
+
+# However the user has put the letter away, the next press brings it back in front and active,
+# where the user had put it, and still only the one.
+place=$(client_geometry "$letter")
+for away in minimised behind closed; do
+    case $away in
+        minimised)
+            xdotool windowminimize "$letter"
+            wait_wm_state "$letter" Iconic || fail "the letter did not minimise"
+            ;;
+        behind)
+            xdotool windowactivate --sync "$main"
+            wait_active "$main" || fail "the main window did not come in front of the letter"
+            ;;
+        closed)
+            xdotool windowactivate --sync "$letter" key --clearmodifiers alt+F4
+            for _ in $(seq 100); do
+                [ -z "$(visible_windows_named "$pobbin" "Complaint Letter")" ] && break
+                sleep 0.05
+            done
+            ;;
+    esac
+    click_at "$main" 40 16
+    # Closed through its frame, the letter is shown again in a new X window of its own.
+    for _ in $(seq 100); do
+        letter=$(visible_windows_named "$pobbin" "Complaint Letter")
+        [ -n "$letter" ] && break
+        sleep 0.05
+    done
+    [ -n "$letter" ] || { fail "the letter $away did not come back"; break; }
+    wait_wm_state "$letter" Normal || fail "the letter $away stays $(wm_state "$letter")"
+    wait_active "$letter" || fail "the letter $away is not active once shown again"
+    expect_eq "letter $away, then shown: its state" "Normal " \
+        "$(wm_state "$letter") $(net_wm_state "$letter" | grep -o '_NET_WM_STATE_HIDDEN')"
+    expect_eq "letter $away, then shown: on top" "$letter" "$(topmost_window)"
+    expect_eq "letter $away, then shown: in its place" "$place" "$(client_geometry "$letter")"
+    expect_eq "letter $away, then shown: windows" 1 \
+        "$(visible_windows_named "$pobbin" "Complaint Letter" | wc -l)"
+done
 
 # Closing the main window ends the program, letter and all.
 xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
