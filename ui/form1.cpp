@@ -6,6 +6,7 @@
 #include "accessibility.h"
 #include "announcer.h"
 #include "form2.h"
+#include "returnkey.h"
 #include "twips.h"
 
 #include <QAccessible>
@@ -31,9 +32,7 @@ Form1::Form1(QWidget *parent)
 
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(rectFromTwips(0, 0, 1215, 495));
-    // Return and Enter press the focused button, as they do on every desktop; Qt's buttons take
-    // them only as a dialog's default.
-    Command1->setAutoDefault(true);
+    pressOnReturn(Command1);
     Text1->setObjectName(QStringLiteral("Text1"));
     // No label stands beside the field to name it.
     Text1->setAccessibleName(QStringLiteral("Reply"));

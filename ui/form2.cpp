@@ -5,6 +5,7 @@
 
 #include "accessibility.h"
 #include "letterlabel.h"
+#include "returnkey.h"
 #include "twips.h"
 
 #include <QAccessible>
@@ -79,6 +80,9 @@ Form2::Form2(QWidget *parent)
     Label1->setFont(font);
     Label2->setFont(font);
 
+    // OK is not the dialog's default button, which would be drawn apart, yet Return presses it.
+    Command1->setAutoDefault(false);
+    pressOnReturn(Command1);
     Command1->setFocus();
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
 }

@@ -9,8 +9,7 @@ class LetterLabel;
 class QPushButton;
 
 // The complaint letter that the main window shows once its replies are used up. A dialog, as
-// message windows are: Return or Enter presses its focused button, and Escape puts it away as OK
-// does.
+// message windows are, which Escape puts away as OK does.
 class Form2 : public QDialog
 {
     Q_OBJECT

@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -149,8 +150,16 @@ void TestForm1::keyboardActivationPresses()
     QCOMPARE(focused, button);
     QTest::keyClick(focused, key, modifiers);
     QCOMPARE(field->text(), QString::fromStdString(replies[0]));
-    QTest::keyClick(focused, key, modifiers);
+    // Held down, the key repeats; it is still one press.
+    QTest::keyPress(focused, key, modifiers);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        QKeyEvent repeated(QEvent::KeyPress, key, modifiers, QString(), true);
+        QApplication::sendEvent(focused, &repeated);
+    }
+    QTest::keyRelease(focused, key, modifiers);
     QCOMPARE(field->text(), QString::fromStdString(replies[1]));
+    // Drawn as it always was, not as a dialog's default button.
+    QVERIFY(!button->isDefault());
 
     press(replyCount - 2);
     QTest::keyClick(focused, key, modifiers);

@@ -251,6 +251,8 @@ void TestForm2::putAwayAndShownAgain()
     auto *ok = form->findChild<QPushButton *>("Command1");
     QVERIFY(ok);
     QTRY_COMPARE(QApplication::focusWidget(), ok);
+    // Drawn as it always was, not as a dialog's default button.
+    QVERIFY(!ok->isDefault());
     const WId window = form->winId();
 
     for (int round = 1; round <= 2; ++round) {
