@@ -33,18 +33,27 @@ client_geometry()
 
 map_state()
 {
-    xwininfo -id "$1" | awk '/Map State/ { print $NF }'
+    xwininfo -id "$1" 2>/dev/null | awk '/Map State/ { print $NF }'
 }
 
-# Waits until a window's map state is the one given, for up to five seconds.
-wait_map_state()
+# Waits up to five seconds until COMMAND prints VALUE.
+#
+#   wait_until_prints VALUE COMMAND [ARG...]
+wait_until_prints()
 {
-    local window=$1 state=$2
+    local value=$1
+    shift
     for _ in $(seq 100); do
-        [ "$(map_state "$window")" == "$state" ] && return 0
+        [ "$("$@")" == "$value" ] && return 0
         sleep 0.05
     done
     return 1
+}
+
+# Waits until a window's map state is the one given.
+wait_map_state()
+{
+    wait_until_prints "$2" map_state "$1"
 }
 
 # The visible top-level windows of a process with the given title.
@@ -67,12 +76,7 @@ net_wm_state()
 
 wait_wm_state()
 {
-    local window=$1 state=$2
-    for _ in $(seq 100); do
-        [ "$(wm_state "$window")" == "$state" ] && return 0
-        sleep 0.05
-    done
-    return 1
+    wait_until_prints "$2" wm_state "$1"
 }
 
 # The top-level window at the top of the window manager's stacking order.

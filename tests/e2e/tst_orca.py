@@ -24,22 +24,12 @@ from pathlib import Path
 
 import pyatspi
 
-with open(Path(__file__).parent.parent / "replies.txt", encoding="ascii") as replies:
-    REPLIES = replies.read().splitlines()
+# What the accessibility bus itself shows, read as in the other checks through it.
+import tst_atspi as atspi
+from tst_atspi import REPLIES, application, expect_eq, letter_window, x_windows_named
 
 # Orca's key echo, which it speaks of itself before whatever the key brings.
 KEY_ECHOES = {"space", "return", "escape"}
-
-failures = 0
-
-
-def expect_eq(what, expected, actual):
-    global failures
-    if expected == actual:
-        print(f"ok: {what}")
-    else:
-        print(f"FAIL: {what}:\n  expected {expected!r}\n  got      {actual!r}", file=sys.stderr)
-        failures += 1
 
 
 class Orca:
@@ -114,20 +104,10 @@ def click(window, x, y):
                    check=True)
 
 
-def visible_windows(pid, name):
-    found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
-                            "--name", f"^{name}$"], capture_output=True, text=True)
-    return found.stdout.split()
-
-
 def letter_as_shown(pid):
     """The letter's two labels, as Pobbin gives them to assistive tools."""
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.get_process_id() == pid:
-            letter = pyatspi.findDescendant(
-                app, lambda a: a.getRole() == pyatspi.ROLE_DIALOG and a.name == "Complaint Letter")
-            return [child.name for child in letter if child.getRole() == pyatspi.ROLE_LABEL]
-    return []
+    letter = letter_window(application(pid))
+    return [child.name for child in letter if child.getRole() == pyatspi.ROLE_LABEL]
 
 
 def without_key_echo(utterances):
@@ -166,7 +146,7 @@ def check_letter(orca, pid, show_key, hide_key):
     heard = without_key_echo(orca.wait_for(lambda u: u == "Pobbin push button"))
     expect_eq(f"letter put away by {hide_key}, and the focus back on the button",
               ["Pobbin frame", "Pobbin push button"], heard)
-    expect_eq(f"letter windows after {hide_key}", [], visible_windows(pid, "Complaint Letter"))
+    expect_eq(f"letter windows after {hide_key}", [], x_windows_named(pid, "Complaint Letter"))
 
 
 def main():
@@ -196,7 +176,7 @@ def main():
                 pobbin.terminate()
                 pobbin.wait()
             orca.stop()
-    return 1 if failures else 0
+    return 1 if atspi.failures else 0
 
 
 if __name__ == "__main__":

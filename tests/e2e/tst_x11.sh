@@ -92,10 +92,8 @@ for away in minimised behind closed; do
             ;;
         closed)
             xdotool windowactivate --sync "$letter" key --clearmodifiers alt+F4
-            for _ in $(seq 100); do
-                [ -z "$(visible_windows_named "$pobbin" "Complaint Letter")" ] && break
-                sleep 0.05
-            done
+            wait_until_prints "" visible_windows_named "$pobbin" "Complaint Letter" \
+                || fail "the window manager's key did not close the letter"
             ;;
     esac
     click_at "$main" 40 16
