@@ -27,8 +27,10 @@ APP_ID = "org.pobbin.Pobbin"
 MAIN_TITLE = " "
 LETTER_TITLE = "Complaint Letter"
 
-# Requests as WAYLAND_DEBUG prints them: "[1234.567]  -> xdg_toplevel@14.set_title(" ")".
-REQUEST = re.compile(r"^\[[\d.]+\]  -> (\w+@\d+)\.(\w+)\((.*)\)$")
+# Requests as WAYLAND_DEBUG prints them: "[1234567.890]  -> xdg_toplevel@14.set_title(" ")".
+# The time is a 32-bit count of microseconds that wraps every 72 minutes, printed seven digits
+# wide before the point: a smaller count is padded with spaces.
+REQUEST = re.compile(r"^\[ *[\d.]+\]  -> (\w+@\d+)\.(\w+)\((.*)\)$")
 
 
 class Toplevel:
