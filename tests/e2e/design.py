@@ -1,0 +1,88 @@
+# SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+# SPDX-License-Identifier: MIT
+"""Pobbin as it was designed: the replies in order, and where its windows and controls lie.
+
+Both come from the lists in tests/ that every test holds the program against. Every place a test
+clicks and every part of the screen it looks at is worked out from them here.
+"""
+
+from pathlib import Path
+from typing import NamedTuple
+
+TESTS = Path(__file__).resolve().parent.parent
+
+REPLIES = (TESTS / "replies.txt").read_text(encoding="ascii").splitlines()
+
+MAIN_TITLE = " "
+LETTER_TITLE = "Complaint Letter"
+# The desktop entry's name, by which desktops find Pobbin's icon and name.
+APP_ID = "org.pobbin.Pobbin"
+
+
+class Rect(NamedTuple):
+    left: int
+    top: int
+    width: int
+    height: int
+
+    @property
+    def centre(self):
+        return self.left + self.width // 2, self.top + self.height // 2
+
+    @property
+    def bottom(self):
+        return self.top + self.height
+
+    def scaled(self, factor):
+        """The same rectangle on a screen scaled by the factor, as Qt rounds it."""
+        return Rect(*(round(value * factor) for value in self))
+
+    def above(self, y):
+        """The part of the rectangle above the line y."""
+        return self._replace(height=min(self.height, y - self.top))
+
+    def below(self, y):
+        """From the line y down to the rectangle's bottom."""
+        return self._replace(top=y, height=self.bottom - y)
+
+
+def _read_geometry():
+    rects = {}
+    for line in (TESTS / "geometry.txt").read_text(encoding="ascii").splitlines():
+        if line.strip() and not line.startswith("#"):
+            name, *numbers = line.split()
+            rects[name] = Rect(*map(int, numbers))
+    return rects
+
+
+GEOMETRY = _read_geometry()
+
+MAIN = GEOMETRY["Form1"]
+BUTTON = GEOMETRY["Form1.Command1"]
+FIELD = GEOMETRY["Form1.Text1"]
+LETTER = GEOMETRY["Form2"]
+LABEL1 = GEOMETRY["Form2.Label1"]
+LABEL2 = GEOMETRY["Form2.Label2"]
+OK = GEOMETRY["Form2.Command1"]
+
+# Where a person clicks: the middle of each control, away from the overlap of button and field.
+BUTTON_POINT = BUTTON.centre
+FIELD_POINT = FIELD.centre
+OK_POINT = OK.centre
+
+# The letter's labels as they can be seen: Label2 runs on under OK, which hides its end.
+LETTER_LABELS = {"Label1": LABEL1, "Label2": LABEL2.above(OK.top)}
+
+# The letter as it reads, by the first word of each of its lines ("" for a blank line).
+LETTER_LINES = {
+    "Label1": ["Dear", "It", "", "IF"],
+    "Label2": ["enclosure:", "Dear", "As", "", "Sincerely,", "Push", "", "P.S."],
+}
+# The first and the last words of each label, as a screen reader reads them.
+LETTER_ENDS = [
+    ("Dear Sir or Madam:",
+     "IF YOU KEEP PRESSING THIS BUTTON The Federation for Oppressed and Abused Buttons WILL FINE "
+     "YOU $20."),
+    ("enclosure: Message from oppressed complaintant",
+     "P.S.  I will definitely attend the annual meeting "),
+]

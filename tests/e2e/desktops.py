@@ -1,0 +1,262 @@
+# SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+# SPDX-License-Identifier: MIT
+"""Desktops of the tests' own: a display server, a window manager or compositor, and the buses a
+desktop session has, all started for one test and stopped after it.
+
+Nothing here reaches the person's own desktop. Every program started gets a home, XDG folders and
+a runtime folder inside the test's temporary folder, and settings kept in memory, so the
+person's own settings stay as they are. Each runs in a process group of its own, which is ended
+whole when the desktop stops, whatever the test did.
+"""
+
+import os
+import signal
+import subprocess
+import time
+from pathlib import Path
+
+from gi.repository import Gio, GLib
+
+from xscreen import Screen
+
+
+def wait_until(condition, seconds=10.0):
+    """Polls the condition until it gives a true value or the time runs out, and gives its last
+    value. Events from the buses are handled while waiting."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while True:
+        while context.pending():
+            context.iteration(False)
+        value = condition()
+        if value or time.monotonic() > deadline:
+            return value
+        time.sleep(0.02)
+
+
+# What the person's own session may have set, and that would lead a program to it.
+SESSION_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
+                     "AT_SPI_BUS_ADDRESS", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP",
+                     "SESSION_MANAGER", "GNOME_SETUP_DISPLAY", "QT_QPA_PLATFORM",
+                     "QT_QPA_PLATFORMTHEME", "QT_SCALE_FACTOR", "QT_ACCESSIBILITY",
+                     "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "SPEECHD_ADDRESS", "PULSE_SERVER")
+
+
+def private_environment(folder):
+    """The environment of a session whose home, XDG folders and runtime folder all lie in the
+    folder, with GSettings kept in memory rather than in the person's dconf."""
+    env = {name: value for name, value in os.environ.items() if name not in SESSION_VARIABLES}
+    folders = {"HOME": "home", "XDG_CONFIG_HOME": "home/.config", "XDG_CACHE_HOME": "home/.cache",
+               "XDG_DATA_HOME": "home/.local/share", "XDG_STATE_HOME": "home/.local/state",
+               "XDG_RUNTIME_DIR": "runtime"}
+    for name, path in folders.items():
+        env[name] = str(folder / path)
+        (folder / path).mkdir(parents=True, exist_ok=True)
+    (folder / "runtime").chmod(0o700)
+    env["GSETTINGS_BACKEND"] = "memory"
+    return env
+
+
+class Processes:
+    """Programs started for a session, each in a process group of its own, with its output in a
+    log of its own."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.running = []
+
+    def start(self, name, command, env, **options):
+        with open(self.folder / f"{name}.log", "wb") as log:
+            process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log,
+                                       stderr=subprocess.STDOUT, start_new_session=True,
+                                       **options)
+        process.name = name
+        self.running.append(process)
+        return process
+
+    def log(self, name):
+        return (self.folder / f"{name}.log").read_text(errors="replace")
+
+    def stop(self, process):
+        """Ends the program and whatever it started in its group, politely first."""
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            try:
+                os.killpg(process.pid, sig)
+            except ProcessLookupError:
+                pass
+            try:
+                process.wait(timeout=5)
+                break
+            except subprocess.TimeoutExpired:
+                continue
+        # What the program left in its group goes too.
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        if process in self.running:
+            self.running.remove(process)
+
+    def stop_all(self):
+        while self.running:
+            self.stop(self.running[-1])
+
+
+class Desktop:
+    """The parts every desktop has: the folder, the programs and the buses. Subclasses start the
+    display server and the window manager or compositor."""
+
+    name = None
+    x11 = False
+    wayland = False
+
+    def __init__(self, folder):
+        self.folder = Path(folder)
+        (self.folder / "logs").mkdir(parents=True, exist_ok=True)
+        self.processes = Processes(self.folder / "logs")
+        self.env = private_environment(self.folder)
+        self.a11y_address = None
+        self.keyboard = None
+
+    def start(self):
+        self.start_buses()
+
+    def stop(self):
+        self.processes.stop_all()
+
+    def started(self, what, name, condition, seconds=20.0):
+        """Waits for a program to be ready; if it never is, says so with its log."""
+        if not wait_until(condition, seconds):
+            raise RuntimeError(f"{what} did not start:\n{self.processes.log(name)}")
+
+    def start_buses(self):
+        """The session bus, and on it the accessibility bus through which screen readers and
+        other assistive tools reach programs."""
+        socket = self.env["XDG_RUNTIME_DIR"] + "/bus"
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={socket}"
+        self.processes.start("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                      f"--address=unix:path={socket}"], self.env)
+        self.started("The session bus", "dbus", lambda: os.path.exists(socket))
+        self.bus = Gio.DBusConnection.new_for_address_sync(
+            self.env["DBUS_SESSION_BUS_ADDRESS"],
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+
+        self.processes.start("at-spi", ["/usr/libexec/at-spi-bus-launcher",
+                                        "--launch-immediately"], self.env)
+        self.started("The accessibility bus", "at-spi", lambda: self.has_owner("org.a11y.Bus"))
+        # Programs find the accessibility bus through the session bus. Its address is not set in
+        # their environment: Qt 6.4, given AT_SPI_BUS_ADDRESS, joins the bus but never
+        # registers on it.
+        self.a11y_address = self.call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+                                      "GetAddress")[0]
+
+    def call(self, name, path, interface, method, parameters=None, reply="(s)"):
+        result = self.bus.call_sync(name, path, interface, method, parameters,
+                                    GLib.VariantType(reply) if reply else None,
+                                    Gio.DBusCallFlags.NONE, 10000, None)
+        return result.unpack() if result else None
+
+    def has_owner(self, name):
+        try:
+            return self.call("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                             "org.freedesktop.DBus", "NameHasOwner",
+                             GLib.Variant("(s)", (name,)), "(b)")[0]
+        except GLib.Error:
+            return False
+
+    def announce_screen_reader(self):
+        """Tells programs that an assistive tool runs, as a screen reader does at its start. The
+        setting lives in the session's own bus and in memory."""
+        self.call("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                  GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled",
+                                         GLib.Variant("b", True))), reply=None)
+
+    def start_pobbin(self, program, *arguments, env=None):
+        """Starts Pobbin on this desktop, with more environment where given. What it prints goes
+        to the log "pobbin"."""
+        return self.processes.start("pobbin", [program, *arguments], dict(self.env, **(env or {})))
+
+    def stop_pobbin(self, pobbin):
+        self.processes.stop(pobbin)
+
+
+class XDesktop(Desktop):
+    """An Xvfb screen with a window manager of a person's desktop."""
+
+    x11 = True
+    screen = "1280x1024x24"
+
+    def __init__(self, folder, screen=None):
+        super().__init__(folder)
+        self.screen = screen or self.screen
+
+    def start(self):
+        self.start_xvfb()
+        super().start()
+        self.start_window_manager()
+        # Keys as from a keyboard on the X server: XTEST's.
+        self.keyboard = Screen(self.env["DISPLAY"])
+
+    def stop(self):
+        if self.keyboard is not None:
+            self.keyboard.close()
+        super().stop()
+
+    def start_xvfb(self):
+        read, write = os.pipe()
+        # Xvfb takes the first free display, and writes its number once it takes clients.
+        self.processes.start("xvfb", ["Xvfb", "-displayfd", str(write), "-screen", "0",
+                                      self.screen, "-nolisten", "tcp"],
+                             self.env, pass_fds=(write,))
+        os.close(write)
+        with os.fdopen(read) as display:
+            number = display.readline().strip()
+        if not number:
+            raise RuntimeError(f"Xvfb did not start:\n{self.processes.log('xvfb')}")
+        self.env["DISPLAY"] = f":{number}"
+
+    def wm_running(self):
+        with Screen(self.env["DISPLAY"]) as screen:
+            return screen.window_manager() is not None
+
+    def start_window_manager(self):
+        raise NotImplementedError
+
+
+class Openbox(XDesktop):
+    name = "openbox"
+
+    def start_window_manager(self):
+        self.processes.start("openbox", ["openbox", "--sm-disable"], self.env)
+        self.started("openbox", "openbox", self.wm_running)
+
+
+class Metacity(XDesktop):
+    name = "metacity"
+
+    def start_window_manager(self):
+        self.processes.start("metacity", ["metacity", "--sm-disable"], self.env)
+        self.started("metacity", "metacity", self.wm_running)
+
+
+class Weston(Desktop):
+    """weston's headless backend: a Wayland compositor with no X server beside it, and no seat,
+    so nothing there has the keyboard."""
+
+    name = "weston"
+    wayland = True
+
+    def start(self):
+        super().start()
+        socket = Path(self.env["XDG_RUNTIME_DIR"]) / "wayland-pobbin"
+        # No idle timeout blanks the output.
+        self.processes.start("weston", ["weston", "--backend=headless-backend.so",
+                                        f"--socket={socket.name}", "--idle-time=0"], self.env)
+        self.started("weston", "weston", socket.is_socket)
+        self.env["WAYLAND_DISPLAY"] = socket.name
+
+
+DESKTOPS = {desktop.name: desktop for desktop in (Openbox, Metacity, Weston)}
+X11 = tuple(name for name, desktop in DESKTOPS.items() if desktop.x11)
+WAYLAND = tuple(name for name, desktop in DESKTOPS.items() if desktop.wayland)

@@ -1,0 +1,24 @@
+# SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+# SPDX-License-Identifier: MIT
+"""Start up and look: Pobbin's main window as it first comes up on an X desktop."""
+
+from design import MAIN
+
+
+def test_main_window_comes_up_where_designed(pobbin, screen):
+    assert screen.client_area(pobbin.main) == MAIN, \
+        "the main window's client area is not where it was designed to be"
+    # Neither Qt nor the window manager may put a name in the title bar.
+    assert screen.title(pobbin.main) == " ", "the main window's title bar is not blank"
+
+
+def test_main_window_is_ready_for_the_keyboard(pobbin):
+    assert pobbin.active(pobbin.main), "the main window is not active once it is up"
+
+
+def test_main_window_names_its_program(pobbin, screen):
+    # Task bars match the window to the desktop entry by its class, and show its icon.
+    assert screen.window_class(pobbin.main)[1] == "Pobbin", \
+        "the main window's class is not the one its desktop entry names"
+    sizes = [image[:2] for image in screen.icon_images(pobbin.main)]
+    assert (32, 32) in sizes, f"the main window has no 32x32 icon, only {sizes}"

@@ -1,0 +1,237 @@
+# SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+# SPDX-License-Identifier: MIT
+"""An X screen as a person meets it: the windows on it, where they are and what they show, as the
+X server and the window manager tell; and the mouse and keyboard, through XTEST."""
+
+import subprocess
+import time
+
+from Xlib import X, XK, Xatom, display
+from Xlib.error import BadWindow
+from Xlib.ext import xtest
+from Xlib.protocol import event
+
+from design import Rect
+
+# ICCCM's window states, as WM_STATE holds them.
+WM_STATES = {0: "withdrawn", 1: "normal", 3: "minimised"}
+MODIFIERS = {"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L"}
+
+
+class Screen:
+    """One connection to the X server of a desktop."""
+
+    def __init__(self, name):
+        self.name = name
+        self.display = display.Display(name)
+        self.root = self.display.screen().root
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
+
+    def close(self):
+        self.display.close()
+
+    def atom(self, name):
+        return self.display.intern_atom(name)
+
+    def atom_name(self, atom):
+        return self.display.get_atom_name(atom)
+
+    def property(self, window, name, kind=X.AnyPropertyType):
+        try:
+            value = window.get_full_property(self.atom(name), kind)
+        except BadWindow:
+            return None
+        return value.value if value is not None else None
+
+    def window(self, wid):
+        return self.display.create_resource_object("window", wid)
+
+    # The windows on the screen.
+
+    def window_manager(self):
+        """The window manager's check window, once a window manager manages the screen."""
+        check = self.property(self.root, "_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW)
+        if not check:
+            return None
+        window = self.window(check[0])
+        return window if self.property(window, "_NET_SUPPORTING_WM_CHECK") is not None else None
+
+    def title(self, window):
+        name = self.property(window, "_NET_WM_NAME", self.atom("UTF8_STRING"))
+        if name is None:
+            name = self.property(window, "WM_NAME")
+        return name.decode() if isinstance(name, bytes) else name
+
+    def windows(self, pid, title, visible=True):
+        """A program's top-level windows of that title, shown ones only unless told otherwise."""
+        found = []
+
+        def walk(window):
+            try:
+                tree = window.query_tree()
+            except BadWindow:
+                return
+            for child in tree.children:
+                owner = self.property(child, "_NET_WM_PID", Xatom.CARDINAL)
+                if owner and owner[0] == pid and self.property(child, "WM_CLASS") is not None:
+                    if self.title(child) == title and (not visible or self.viewable(child)):
+                        found.append(child)
+                else:
+                    walk(child)
+
+        walk(self.root)
+        return found
+
+    def viewable(self, window):
+        try:
+            return window.get_attributes().map_state == X.IsViewable
+        except BadWindow:
+            return False
+
+    def client_area(self, window):
+        """Where the window's client area lies on the screen."""
+        try:
+            geometry = window.get_geometry()
+            origin = window.translate_coords(self.root, 0, 0)
+        except BadWindow:
+            return None
+        return Rect(-origin.x, -origin.y, geometry.width, geometry.height)
+
+    def wm_state(self, window):
+        """The window manager's own view of the window: normal, minimised or withdrawn."""
+        state = self.property(window, "WM_STATE")
+        return WM_STATES.get(state[0]) if state else "withdrawn"
+
+    def net_wm_state(self, window):
+        return {self.atom_name(atom).removeprefix("_NET_WM_STATE_")
+                for atom in self.property(window, "_NET_WM_STATE", Xatom.ATOM) or ()}
+
+    def allowed_actions(self, window):
+        return {self.atom_name(atom).removeprefix("_NET_WM_ACTION_")
+                for atom in self.property(window, "_NET_WM_ALLOWED_ACTIONS", Xatom.ATOM) or ()}
+
+    def size_limits(self, window):
+        """The smallest and the largest size the program allows, as (width, height) each."""
+        hints = window.get_wm_normal_hints()
+        return (hints.min_width, hints.min_height), (hints.max_width, hints.max_height)
+
+    def icon_images(self, window):
+        """The window's icon images as the window manager gets them: (width, height, pixels)."""
+        data = list(self.property(window, "_NET_WM_ICON", Xatom.CARDINAL) or ())
+        images = []
+        while len(data) >= 2:
+            width, height = data[:2]
+            images.append((width, height, tuple(data[2:2 + width * height])))
+            del data[:2 + width * height]
+        return images
+
+    def window_class(self, window):
+        return window.get_wm_class()
+
+    def active(self):
+        """The window that the window manager has made active, when it also has the X focus."""
+        active = self.property(self.root, "_NET_ACTIVE_WINDOW", Xatom.WINDOW)
+        focus = self.display.get_input_focus().focus
+        if not active or isinstance(focus, int) or focus.id != active[0]:
+            return None
+        return active[0]
+
+    def topmost(self):
+        """The top-level window at the top of the window manager's stacking order."""
+        stacking = self.property(self.root, "_NET_CLIENT_LIST_STACKING", Xatom.WINDOW)
+        return stacking[-1] if stacking else None
+
+    def pixels(self, rect):
+        """What the screen shows in a rectangle: rows of (red, green, blue)."""
+        image = self.root.get_image(rect.left, rect.top, rect.width, rect.height, X.ZPixmap,
+                                    0xFFFFFFFF)
+        data = image.data
+        stride = len(data) // rect.height
+        return [[(data[row + 4 * x + 2], data[row + 4 * x + 1], data[row + 4 * x])
+                 for x in range(rect.width)]
+                for row in range(0, stride * rect.height, stride)]
+
+    # What a person asks of the window manager, through its own messages.
+
+    def _message(self, window, name, data):
+        message = event.ClientMessage(window=window, client_type=self.atom(name),
+                                      data=(32, (data + [0] * 5)[:5]))
+        mask = X.SubstructureRedirectMask | X.SubstructureNotifyMask
+        self.root.send_event(message, event_mask=mask)
+        self.display.flush()
+
+    def maximise(self, window):
+        self._message(window, "_NET_WM_STATE", [1, self.atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                                                self.atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1])
+
+    def minimise(self, window):
+        self._message(window, "WM_CHANGE_STATE", [3])
+
+    def activate(self, window):
+        # As a pager or task bar asks, on the person's behalf.
+        self._message(window, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime])
+
+    def move(self, window, left, top):
+        window.configure(x=left, y=top)
+        self.display.sync()
+
+    # The mouse and the keyboard.
+
+    def click(self, window, point, times=1):
+        """Moves the pointer to a point of a window's client area, and clicks there."""
+        area = self.client_area(window)
+        xtest.fake_input(self.display, X.MotionNotify, x=area.left + point[0],
+                         y=area.top + point[1])
+        for _ in range(times):
+            xtest.fake_input(self.display, X.ButtonPress, 1)
+            xtest.fake_input(self.display, X.ButtonRelease, 1)
+        self.display.sync()
+
+    def keycode(self, name):
+        code = self.display.keysym_to_keycode(XK.string_to_keysym(name))
+        if not code:
+            raise ValueError(f"no key on this keyboard gives {name}")
+        return code
+
+    def _keys(self, combination):
+        *modifiers, key = combination.split("+")
+        return [self.keycode(MODIFIERS[modifier]) for modifier in modifiers], self.keycode(key)
+
+    def key(self, *combinations):
+        """Presses and releases keys in turn, each one a name such as "space" or "shift+Tab"."""
+        for combination in combinations:
+            modifiers, key = self._keys(combination)
+            for code in modifiers + [key]:
+                xtest.fake_input(self.display, X.KeyPress, code)
+            for code in reversed(modifiers + [key]):
+                xtest.fake_input(self.display, X.KeyRelease, code)
+            self.display.sync()
+
+    def hold(self, name, seconds):
+        """Holds a key down, as long as a person might, and lets it go."""
+        code = self.keycode(name)
+        xtest.fake_input(self.display, X.KeyPress, code)
+        self.display.sync()
+        time.sleep(seconds)
+        xtest.fake_input(self.display, X.KeyRelease, code)
+        self.display.sync()
+
+    def type(self, text):
+        self.key(*("space" if character == " " else character for character in text))
+
+    # The clipboard, through which a person reads a field.
+
+    def clipboard(self):
+        copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
+                                text=True, env={"DISPLAY": self.name}, timeout=10)
+        return copied.stdout if copied.returncode == 0 else None
+
+    def set_clipboard(self, text):
+        subprocess.run(["xclip", "-selection", "clipboard"], input=text, text=True,
+                       env={"DISPLAY": self.name}, check=True, timeout=10,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
