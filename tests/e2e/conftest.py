@@ -12,9 +12,9 @@ from pathlib import Path
 
 import pytest
 
+from accessible import AccessibilityBus
 from desktops import DESKTOPS, X11
 from pobbin import Pobbin
-from xscreen import Screen
 
 BUILT = Path(__file__).resolve().parents[2] / "build" / "default" / "ui" / "Pobbin"
 
@@ -41,6 +41,11 @@ def pytest_generate_tests(metafunc):
 
 
 def pytest_collection_modifyitems(config, items):
+    # The accessibility library joins one bus for the life of its process, so a test that joins
+    # a desktop's bus runs in a process of its own.
+    for item in items:
+        if "accessibility" in item.fixturenames:
+            item.add_marker(pytest.mark.forked)
     if config.getoption("list_sessions"):
         sessions = sorted({(Path(item.fspath).stem, item.callspec.params["desktop"])
                            for item in items if hasattr(item, "callspec")})
@@ -72,8 +77,7 @@ def desktop(request, tmp_path):
 def screen(desktop):
     if not desktop.x11:
         pytest.fail(f"{desktop.name} has no X screen")
-    with Screen(desktop.env["DISPLAY"]) as connection:
-        yield connection
+    return desktop.screen
 
 
 @pytest.fixture
@@ -82,5 +86,30 @@ def pobbin(desktop, screen, program):
     process = desktop.start_pobbin(program)
     try:
         yield Pobbin(desktop, process, screen)
+    finally:
+        desktop.stop_pobbin(process)
+
+
+@pytest.fixture
+def accessibility(desktop):
+    """The desktop's accessibility bus, joined as a screen reader joins it."""
+    bus = AccessibilityBus(desktop)
+    try:
+        yield bus
+    finally:
+        bus.close()
+
+
+@pytest.fixture
+def accessible_pobbin(desktop, accessibility, program):
+    """Pobbin, just started on any desktop (a Wayland one's own way), as the accessibility bus
+    shows it."""
+    env = {"QT_QPA_PLATFORM": "wayland"} if desktop.wayland else {}
+    process = desktop.start_pobbin(program, env=env)
+    try:
+        app = accessibility.application(process.pid)
+        assert app is not None and app.name == "Pobbin", "Pobbin did not join the accessibility bus"
+        app.process = process
+        yield app
     finally:
         desktop.stop_pobbin(process)

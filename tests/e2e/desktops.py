@@ -185,29 +185,34 @@ class XDesktop(Desktop):
     """An Xvfb screen with a window manager of a person's desktop."""
 
     x11 = True
-    screen = "1280x1024x24"
+    size = "1280x1024x24"
 
-    def __init__(self, folder, screen=None):
+    def __init__(self, folder, size=None):
         super().__init__(folder)
-        self.screen = screen or self.screen
+        self.size = size or self.size
+        self.screen = None
 
     def start(self):
         self.start_xvfb()
+        # The tests' one connection to the screen, open for as long as the desktop runs. Its keys
+        # are XTEST's, as from a keyboard on the X server.
+        self.screen = Screen(self.env["DISPLAY"])
+        self.keyboard = self.screen
         super().start()
         self.start_window_manager()
-        # Keys as from a keyboard on the X server: XTEST's.
-        self.keyboard = Screen(self.env["DISPLAY"])
 
     def stop(self):
-        if self.keyboard is not None:
-            self.keyboard.close()
+        if self.screen is not None:
+            self.screen.close()
         super().stop()
 
     def start_xvfb(self):
         read, write = os.pipe()
-        # Xvfb takes the first free display, and writes its number once it takes clients.
+        # Xvfb takes the first free display, and writes its number once it takes clients. An X
+        # server resets when its last client leaves, and turns clients away while it does: this
+        # one never resets, since programs come and go as the session starts.
         self.processes.start("xvfb", ["Xvfb", "-displayfd", str(write), "-screen", "0",
-                                      self.screen, "-nolisten", "tcp"],
+                                      self.size, "-nolisten", "tcp", "-noreset"],
                              self.env, pass_fds=(write,))
         os.close(write)
         with os.fdopen(read) as display:

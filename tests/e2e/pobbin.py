@@ -16,6 +16,8 @@ class Pobbin:
         main = wait_until(lambda: screen.windows(process.pid, MAIN_TITLE), seconds=20)
         assert main, "Pobbin's main window did not come up"
         self.main = main[0]
+        # A person waits for the window to be up and active before pressing anything.
+        assert self.active(self.main), "Pobbin's main window did not become active"
 
     @property
     def pid(self):
@@ -47,12 +49,13 @@ class Pobbin:
         empty field leaves the clipboard as it was, so it first holds a marker for the empty text."""
         marker = "<nothing copied>"
         self.screen.set_clipboard(marker)
+        assert wait_until(lambda: self.screen.clipboard() == marker), "the clipboard took no text"
         copy()
         # The copy reaches the clipboard a moment after the keys; an empty field is given that
         # moment to prove it has nothing.
-        text = wait_until(lambda: (self.screen.clipboard() or marker) != marker and
-                          self.screen.clipboard(), seconds=2)
-        return text or ""
+        wait_until(lambda: self.screen.clipboard() != marker, seconds=2)
+        text = self.screen.clipboard()
+        return "" if text == marker else text
 
     def read_field(self):
         """Reads the field as a person would: click into it, select all and copy."""

@@ -16,6 +16,10 @@ from design import Rect
 # ICCCM's window states, as WM_STATE holds them.
 WM_STATES = {0: "withdrawn", 1: "normal", 3: "minimised"}
 MODIFIERS = {"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L"}
+# How long a quick person's key or button stays down, and up between two. Input events that
+# arrive in the very same millisecond are not what a keyboard sends: Qt takes a key released and
+# pressed again at one instant for the key's own repeat.
+KEYSTROKE = 0.012
 
 
 class Screen:
@@ -187,10 +191,15 @@ class Screen:
         area = self.client_area(window)
         xtest.fake_input(self.display, X.MotionNotify, x=area.left + point[0],
                          y=area.top + point[1])
-        for _ in range(times):
-            xtest.fake_input(self.display, X.ButtonPress, 1)
-            xtest.fake_input(self.display, X.ButtonRelease, 1)
         self.display.sync()
+        for _ in range(times):
+            self._send(X.ButtonPress, 1)
+            self._send(X.ButtonRelease, 1)
+
+    def _send(self, kind, detail):
+        xtest.fake_input(self.display, kind, detail)
+        self.display.sync()
+        time.sleep(KEYSTROKE)
 
     def keycode(self, name):
         code = self.display.keysym_to_keycode(XK.string_to_keysym(name))
@@ -207,19 +216,16 @@ class Screen:
         for combination in combinations:
             modifiers, key = self._keys(combination)
             for code in modifiers + [key]:
-                xtest.fake_input(self.display, X.KeyPress, code)
+                self._send(X.KeyPress, code)
             for code in reversed(modifiers + [key]):
-                xtest.fake_input(self.display, X.KeyRelease, code)
-            self.display.sync()
+                self._send(X.KeyRelease, code)
 
     def hold(self, name, seconds):
         """Holds a key down, as long as a person might, and lets it go."""
         code = self.keycode(name)
-        xtest.fake_input(self.display, X.KeyPress, code)
-        self.display.sync()
+        self._send(X.KeyPress, code)
         time.sleep(seconds)
-        xtest.fake_input(self.display, X.KeyRelease, code)
-        self.display.sync()
+        self._send(X.KeyRelease, code)
 
     def type(self, text):
         self.key(*("space" if character == " " else character for character in text))
