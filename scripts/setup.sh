@@ -6,6 +6,8 @@
 
 # To build and run Pobbin. Qt's CMake files look for xkbcommon's headers, and say so without them.
 build_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libxkbcommon-dev fonts-freefont-ttf)
+# Pobbin asks the X server itself to repeat held keys in a way that Qt tells apart.
+build_packages+=(libx11-dev)
 # The icons are made at build time from the drawings in resources/.
 build_packages+=(imagemagick librsvg2-bin)
 

@@ -7,6 +7,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include <X11/XKBlib.h>
+
 // The drawings are compiled in and read by Qt's own XPM reader. Loaded as image files, they
 // would have Qt look through and load its image format plugins before the first frame.
 #include "pobbin-16.xpm"
@@ -22,6 +24,16 @@ QIcon programIcon()
     return icon;
 }
 
+// A held key is one press. The X server repeats it as a release and a press at one instant, and
+// Qt takes such a pair for a repeat only when the press has already arrived as it reads the
+// release; when it has not, the key is pressed twice. Asked, the server repeats a held key by
+// presses alone, and Qt knows each for a repeat.
+void repeatHeldKeysByPresses()
+{
+    if (const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
+        XkbSetDetectableAutoRepeat(x11->display(), True, nullptr);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -32,6 +44,7 @@ int main(int argc, char *argv[])
     // Lets the desktop match the window to the installed entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral(POBBIN_APP_ID));
     QApplication::setWindowIcon(programIcon());
+    repeatHeldKeysByPresses();
 
     Form1 window;
     window.show();
