@@ -3,13 +3,19 @@
 
 #include "announcer.h"
 
+#include <QLabel>
+
 Announcer::Announcer(QWidget *parent)
     : QWidget(parent)
     , notice(new Announcement(this))
+    , message(new QLabel(notice))
 {
-    // Neither takes any room on the screen.
+    // None of them takes any room on the screen.
     setGeometry(0, 0, 0, 0);
     notice->setGeometry(0, 0, 0, 0);
+    message->setGeometry(0, 0, 0, 0);
+    // A reply is shown as it is written, never read as markup.
+    message->setTextFormat(Qt::PlainText);
     notice->hide();
 }
 
@@ -17,6 +23,6 @@ void Announcer::announce(const QString &text)
 {
     // Assistive tools hear of a notification when it is shown, so it is shown anew each time.
     notice->hide();
-    notice->setAccessibleName(text);
+    message->setText(text);
     notice->show();
 }

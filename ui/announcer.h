@@ -6,10 +6,11 @@
 #include <QWidget>
 
 class Announcement;
+class QLabel;
 
 // Tells a screen reader what the main window's field has just been given. The field does not hold
 // the focus, and a screen reader speaks no change in a field without it; it does speak a
-// notification as it comes up, by its text alone when the notification lies in a status bar. So
+// notification as it comes up, with no role named when the notification lies in a status bar. So
 // this is a status bar with nothing to see, whose one notification comes up again for each text.
 class Announcer : public QWidget
 {
@@ -22,6 +23,11 @@ public:
 
 private:
     Announcement *notice;
+    // The text is a label in the notification, which has no name of its own: a screen reader
+    // shows a notification in braille by the labels it holds, and leaves out any label that only
+    // repeats the notification's name. Speech reads the name, then those labels, so the text is
+    // still spoken once.
+    QLabel *message;
 };
 
 class Announcement : public QWidget

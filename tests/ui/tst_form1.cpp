@@ -20,17 +20,30 @@ namespace {
 const std::vector<std::string> replies = expectedReplies();
 const int replyCount = int(replies.size());
 
-// Records the text of each notification as it comes up, which is when assistive tools hear it.
+// Records, each time the notification comes up (which is when assistive tools hear of it), its
+// name and the text of the labels in it, as assistive tools see them. A screen reader speaks the
+// name and then the labels, and shows only the labels in braille, leaving out any label in a
+// relation to another control.
 class AnnouncementLog : public QObject
 {
 public:
-    QStringList shown;
+    QStringList names;
+    QStringList messages;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
-            shown << static_cast<QWidget *>(watched)->accessibleName();
+        if (event->type() == QEvent::Show) {
+            QAccessibleInterface *notice = QAccessible::queryAccessibleInterface(watched);
+            names << notice->text(QAccessible::Name);
+            QStringList labels;
+            for (int i = 0; i < notice->childCount(); ++i) {
+                QAccessibleInterface *child = notice->child(i);
+                if (child->role() == QAccessible::StaticText && child->relations().isEmpty())
+                    labels << child->text(QAccessible::Name);
+            }
+            messages << labels.join(u' ');
+        }
         return false;
     }
 };
@@ -180,8 +193,10 @@ void TestForm1::announcesEachReply()
         if (number <= replyCount)
             expected << QString::fromStdString(replies[number - 1]);
         // One announcement a reply, and none for a letter press: the letter speaks for itself.
-        QCOMPARE(log.shown, expected);
+        QCOMPARE(log.messages, expected);
     }
+    // Nameless: a screen reader leaves a label that repeats the notification's name out of braille.
+    QCOMPARE(log.names, QStringList(expected.size(), QString()));
 
     // Announced from a status bar that takes no room and never takes the focus.
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(notice);
