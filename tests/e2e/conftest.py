@@ -41,11 +41,11 @@ def pytest_generate_tests(metafunc):
 
 
 def pytest_collection_modifyitems(config, items):
-    # The accessibility library joins one bus for the life of its process, so a test that joins
-    # a desktop's bus runs in a process of its own.
+    # Each test runs in a process of its own, which ends with its desktop: the accessibility
+    # library joins one bus for the life of its process, and GLib's D-Bus thread would not
+    # outlive a fork.
     for item in items:
-        if "accessibility" in item.fixturenames:
-            item.add_marker(pytest.mark.forked)
+        item.add_marker(pytest.mark.forked)
     if config.getoption("list_sessions"):
         sessions = sorted({(Path(item.fspath).stem, item.callspec.params["desktop"])
                            for item in items if hasattr(item, "callspec")})
@@ -104,12 +104,14 @@ def accessibility(desktop):
 def accessible_pobbin(desktop, accessibility, program):
     """Pobbin, just started on any desktop (a Wayland one's own way), as the accessibility bus
     shows it."""
-    env = {"QT_QPA_PLATFORM": "wayland"} if desktop.wayland else {}
+    # On Wayland, Pobbin's log holds the protocol it speaks to the compositor.
+    env = {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DEBUG": "1"} if desktop.wayland else {}
     process = desktop.start_pobbin(program, env=env)
     try:
         app = accessibility.application(process.pid)
         assert app is not None and app.name == "Pobbin", "Pobbin did not join the accessibility bus"
         app.process = process
+        app.protocol_log = desktop.processes.folder / "pobbin.log"
         yield app
     finally:
         desktop.stop_pobbin(process)

@@ -17,7 +17,9 @@ from pathlib import Path
 
 from gi.repository import Gio, GLib
 
-from xscreen import Screen
+from Xlib import XK
+
+from xscreen import KEYSTROKE, MODIFIERS, Screen
 
 
 def wait_until(condition, seconds=10.0):
@@ -262,6 +264,89 @@ class Weston(Desktop):
         self.env["WAYLAND_DISPLAY"] = socket.name
 
 
-DESKTOPS = {desktop.name: desktop for desktop in (Openbox, Metacity, Weston)}
+class RemoteKeyboard:
+    """Keys as from a person's keyboard on a GNOME desktop: sent through mutter's remote desktop
+    service, they come into mutter as from a keyboard and go to the window with the focus."""
+
+    SERVICE = "org.gnome.Mutter.RemoteDesktop"
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.session = desktop.call(self.SERVICE, "/org/gnome/Mutter/RemoteDesktop",
+                                    self.SERVICE, "CreateSession", reply="(o)")[0]
+        self._session_call("Start")
+        # mutter brings up its virtual keyboard with the first key it is sent, and that key is
+        # lost: a modifier alone does no harm.
+        self._send("Shift_L", True)
+        self._send("Shift_L", False)
+
+    def _session_call(self, method, parameters=None):
+        self.desktop.call(self.SERVICE, self.session, self.SERVICE + ".Session", method,
+                          parameters, reply=None)
+
+    def _send(self, name, pressed):
+        keysym = XK.string_to_keysym(name)
+        if not keysym:
+            raise ValueError(f"no key is named {name}")
+        self._session_call("NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym, pressed)))
+        time.sleep(KEYSTROKE)
+
+    def key(self, *combinations):
+        for combination in combinations:
+            *modifiers, key = combination.split("+")
+            keys = [MODIFIERS[modifier] for modifier in modifiers] + [key]
+            for name in keys:
+                self._send(name, True)
+            for name in reversed(keys):
+                self._send(name, False)
+
+    def hold(self, name, seconds):
+        self._send(name, True)
+        time.sleep(seconds)
+        self._send(name, False)
+
+    def type(self, text):
+        self.key(*("space" if character == " " else character for character in text))
+
+
+def mutter_serving(desktop, mutter):
+    # mutter takes its names on the bus from its main loop: once they are there, it serves.
+    return mutter.poll() is None and desktop.has_owner(RemoteKeyboard.SERVICE)
+
+
+class MutterX11(XDesktop):
+    """GNOME's window manager and compositor, mutter, managing an Xvfb screen; keys come through
+    mutter as from a keyboard on a GNOME desktop."""
+
+    name = "mutter-x11"
+
+    def start_window_manager(self):
+        mutter = self.processes.start("mutter", ["mutter", "--x11", "--replace", "--sm-disable"],
+                                      self.env)
+        self.started("mutter", "mutter",
+                     lambda: mutter_serving(self, mutter) and self.wm_running())
+        self.keyboard = RemoteKeyboard(self)
+
+
+class MutterWayland(Desktop):
+    """mutter as GNOME's Wayland compositor, headless, on one virtual monitor of its own and with
+    no X server; keys come through mutter as from a keyboard."""
+
+    name = "mutter-wayland"
+    wayland = True
+
+    def start(self):
+        super().start()
+        socket = Path(self.env["XDG_RUNTIME_DIR"]) / "wayland-pobbin"
+        mutter = self.processes.start("mutter", [
+            "mutter", "--wayland", "--headless", "--no-x11", "--virtual-monitor", "1280x1024",
+            "--wayland-display", socket.name], self.env)
+        self.started("mutter", "mutter", lambda: socket.is_socket() and mutter_serving(self, mutter))
+        self.env["WAYLAND_DISPLAY"] = socket.name
+        self.keyboard = RemoteKeyboard(self)
+
+
+DESKTOPS = {desktop.name: desktop
+            for desktop in (Openbox, Metacity, MutterX11, Weston, MutterWayland)}
 X11 = tuple(name for name, desktop in DESKTOPS.items() if desktop.x11)
 WAYLAND = tuple(name for name, desktop in DESKTOPS.items() if desktop.wayland)

@@ -9,10 +9,11 @@ import statistics
 import pyatspi
 import pytest
 
-from accessible import find, has_state, labels, letter_window, press, showing
-from design import (LETTER, LETTER_ENDS, LETTER_LABELS, LETTER_LINES, LETTER_TITLE, MAIN, REPLIES,
-                    Rect)
+from accessible import find, has_state, labels, letter_window, press, showing, text_of
+from design import (APP_ID, LETTER, LETTER_ENDS, LETTER_LABELS, LETTER_LINES, LETTER_TITLE, MAIN,
+                    MAIN_TITLE, REPLIES, Rect)
 from desktops import WAYLAND, wait_until
+from wayland import shown, toplevels
 
 LETTER_PRESS = len(REPLIES) + 1
 
@@ -140,15 +141,24 @@ def test_letter_reads_as_a_letter_on_the_screen(screen, letter, label):
         f"{label} shows {blank} blank lines, where the letter has {LETTER_LINES[label].count('')}"
 
 
+def press_for_the_letter(app, button):
+    """Presses through the accessibility bus until the letter shows, one reply at a time."""
+    field = find(app, pyatspi.ROLE_TEXT, "Reply")
+    for number, reply in enumerate(REPLIES, start=1):
+        press(button)
+        assert wait_until(lambda: text_of(field) == reply), f"the field did not say reply {number}"
+    press(button)
+    letter = wait_until(lambda: letter_window(app))
+    assert letter, f"the {LETTER_PRESS}th press did not show the letter"
+    return letter
+
+
 @pytest.mark.desktops("openbox")
 def test_letter_through_the_accessibility_bus(desktop, accessible_pobbin):
     """The letter read out as it is laid out, line by line rather than through its long runs of
     spaces; OK has the focus, and puts the letter away."""
     button = find(accessible_pobbin, pyatspi.ROLE_PUSH_BUTTON, "Pobbin")
-    for _ in range(LETTER_PRESS):
-        press(button)
-    letter = wait_until(lambda: letter_window(accessible_pobbin))
-    assert letter, "the twelfth press did not show the letter"
+    letter = press_for_the_letter(accessible_pobbin, button)
 
     lines = [label.name.split("\n") for label in labels(letter)]
     assert [(label[0], label[-1]) for label in lines] == LETTER_ENDS, \
@@ -165,3 +175,30 @@ def test_letter_through_the_accessibility_bus(desktop, accessible_pobbin):
     assert wait_until(lambda: not desktop.screen.windows(accessible_pobbin.process.pid,
                                                          LETTER_TITLE)), \
         "the letter is still on the screen after OK"
+
+
+@pytest.mark.desktops(*WAYLAND)
+def test_letter_on_a_wayland_desktop(accessible_pobbin):
+    """On a Wayland desktop too, OK hides the one letter and the next press shows it again, each
+    window under the desktop entry's name."""
+    app, log = accessible_pobbin, accessible_pobbin.protocol_log
+    button = find(app, pyatspi.ROLE_PUSH_BUTTON, "Pobbin")
+    letter = press_for_the_letter(app, button)
+    both = [MAIN_TITLE, LETTER_TITLE]
+    assert wait_until(lambda: shown(log) == both), \
+        f"with the letter up, the windows on the screen are {shown(log)}"
+
+    press(find(letter, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+    assert wait_until(lambda: not showing(letter)), "the letter still shows after OK"
+    assert wait_until(lambda: shown(log) == [MAIN_TITLE]), \
+        f"after OK, the windows on the screen are {shown(log)}"
+
+    press(button)
+    again = wait_until(lambda: letter_window(app))
+    assert again and again.path == letter.path, "the next press did not show the same letter"
+    app.clear_cache()
+    assert [window.name for window in app].count(LETTER_TITLE) == 1, "there is more than one letter"
+    assert wait_until(lambda: shown(log) == both), \
+        f"with the letter up again, the windows on the screen are {shown(log)}"
+    assert {toplevel.app_id for toplevel in toplevels(log)} == {APP_ID}, \
+        "not every window carries the desktop entry's name"

@@ -5,7 +5,7 @@
 import pyatspi
 import pytest
 
-from accessible import find, has_state, letter_window, press, text_of
+from accessible import find, has_state, labels, letter_window, press, text_of
 from design import REPLIES
 from desktops import DESKTOPS, wait_until
 
@@ -48,8 +48,9 @@ def test_replies_through_the_accessibility_bus(desktop, accessibility, accessibl
     announced = []
 
     def on_showing(event):
+        # A notification says what its labels say, as it comes up.
         if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
-            announced.append(event.source.name)
+            announced.append(" ".join(label.name for label in labels(event.source)))
 
     accessibility.listen("object:state-changed:showing", on_showing)
     for number, reply in enumerate(REPLIES, start=1):

@@ -2,7 +2,11 @@
 # SPDX-License-Identifier: MIT
 """Start up and look: Pobbin's main window as it first comes up on an X desktop."""
 
-from design import MAIN
+import pytest
+
+from design import APP_ID, MAIN, MAIN_TITLE
+from desktops import WAYLAND, wait_until
+from wayland import shown, toplevels
 
 
 def test_main_window_comes_up_where_designed(pobbin, screen):
@@ -22,3 +26,14 @@ def test_main_window_names_its_program(pobbin, screen):
         "the main window's class is not the one its desktop entry names"
     sizes = [image[:2] for image in screen.icon_images(pobbin.main)]
     assert (32, 32) in sizes, f"the main window has no 32x32 icon, only {sizes}"
+
+
+@pytest.mark.desktops(*WAYLAND)
+def test_main_window_comes_up_on_a_wayland_desktop(accessible_pobbin):
+    """As a Wayland client, Pobbin shows its main window alone, under the desktop entry's name,
+    by which the compositor finds its icon."""
+    log = accessible_pobbin.protocol_log
+    assert wait_until(lambda: shown(log) == [MAIN_TITLE]), \
+        f"the windows on the screen at start are {shown(log)}, not the main window alone"
+    assert [toplevel.app_id for toplevel in toplevels(log)] == [APP_ID], \
+        "the main window does not carry the desktop entry's name"

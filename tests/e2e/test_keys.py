@@ -1,0 +1,99 @@
+# SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+# SPDX-License-Identifier: MIT
+"""Keys: Pobbin used from the keyboard alone, with no mouse moves and no clicks, so the focus is
+wherever the keys and the window manager have put it."""
+
+import pyatspi
+import pytest
+
+from accessible import find, has_state, letter_window, showing, text_of
+from design import REPLIES
+from desktops import wait_until
+
+PRESS_KEYS = ["space", "Return", "KP_Enter"]
+
+
+def read_field_by_keys(pobbin, there, back):
+    """Reads the field with keys only: one key moves the focus to the field, the other back."""
+    return pobbin.copied(lambda: pobbin.keyboard.key(there, "ctrl+a", "ctrl+c", back))
+
+
+def test_keys_press_the_button_and_move_between_controls(pobbin):
+    """Space, Return and keypad Enter each press the focused button, once a key. Tab and
+    Shift+Tab each move between the two controls, and only the button's focus lets the next key
+    be a press rather than one typed into the field."""
+    for number, reply in enumerate(REPLIES, start=1):
+        key = PRESS_KEYS[number % 3]
+        pobbin.keyboard.key(key)
+        there, back = ("Tab", "shift+Tab") if number % 2 else ("shift+Tab", "Tab")
+        assert read_field_by_keys(pobbin, there, back) == reply, \
+            f"the field did not say reply {number} after {key}, read through {there}"
+
+
+@pytest.mark.parametrize("show, hide", [("Return", "Escape"), ("KP_Enter", "space"),
+                                        ("space", "Return"), ("Return", "KP_Enter")])
+def test_keys_bring_the_letter_and_put_it_away(pobbin, show, hide):
+    """The letter comes up active with the focus on OK, which the same keys press, and Escape
+    puts it away as OK does. Then the main window has the focus back on its button, and the next
+    key is the next press, which shows the same letter again."""
+    for _ in REPLIES:
+        pobbin.keyboard.key("space")
+    letter = None
+    for time in ("first", "second"):
+        pobbin.keyboard.key(show)
+        shown = pobbin.letter()
+        assert shown, f"{show} did not bring up the letter the {time} time"
+        assert letter is None or shown == letter, f"{show} brought up a second letter"
+        letter = shown
+        assert pobbin.active(letter), f"the letter is not active once {show} has brought it up"
+
+        pobbin.keyboard.key(hide)
+        assert wait_until(lambda: not pobbin.letters()), f"{hide} did not put the letter away"
+        assert pobbin.active(pobbin.main), f"the main window is not active after {hide}"
+        assert read_field_by_keys(pobbin, "Tab", "shift+Tab") == "", \
+            f"the field was not empty with the letter put away by {hide}"
+    assert pobbin.letters(visible=False) == [letter], "the keys made more than one letter"
+
+
+@pytest.mark.parametrize("key", PRESS_KEYS)
+def test_a_held_key_presses_once(pobbin, key):
+    """A key held down, long enough for the keyboard to repeat it, is one press."""
+    pobbin.keyboard.hold(key, seconds=1.5)
+    assert pobbin.read_field() == REPLIES[0], f"holding {key} down did not press just once"
+
+
+def test_the_window_managers_key_ends_pobbin(pobbin):
+    pobbin.keyboard.key("alt+F4")
+    assert pobbin.exit_status() == 0, "Pobbin did not end well once alt+F4 closed its main window"
+
+
+@pytest.mark.desktops("mutter-wayland")
+def test_keys_on_a_wayland_desktop(desktop, accessible_pobbin):
+    """On GNOME's Wayland desktop, with keys from mutter's own keyboard: a held key presses once,
+    the keys go through the replies, and the letter comes up active, put away by Escape and by
+    Return on OK, each time handing the keyboard back to the main window."""
+    keyboard, app = desktop.keyboard, accessible_pobbin
+    main = find(app, pyatspi.ROLE_FRAME, "Pobbin")
+    field = find(main, pyatspi.ROLE_TEXT, "Reply")
+    active = pyatspi.STATE_ACTIVE
+    assert wait_until(lambda: has_state(main, active)), "the main window is not active at start"
+
+    keyboard.hold("Return", seconds=1.5)
+    assert wait_until(lambda: text_of(field) == REPLIES[0]), "holding Return did not give reply 1"
+    for number, reply in enumerate(REPLIES[1:], start=2):
+        key = PRESS_KEYS[number % 3]
+        keyboard.key(key)
+        assert wait_until(lambda: text_of(field) == reply), \
+            f"the field did not say reply {number} after {key}"
+    assert text_of(field) == REPLIES[-1], "holding Return down pressed more than once"
+
+    for show, hide in [("Return", "Escape"), ("space", "Return")]:
+        keyboard.key(show)
+        letter = wait_until(lambda: letter_window(app))
+        assert letter, f"{show} did not bring up the letter"
+        assert wait_until(lambda: has_state(letter, active)), \
+            f"the letter is not active once {show} has brought it up"
+        keyboard.key(hide)
+        assert wait_until(lambda: not showing(letter)), f"{hide} did not put the letter away"
+        assert wait_until(lambda: has_state(main, active)), \
+            f"the main window is not active after {hide}"
