@@ -11,20 +11,18 @@ build_packages+=(libx11-dev)
 # The icons are made at build time from the drawings in resources/.
 build_packages+=(imagemagick librsvg2-bin)
 
-# To test it as a person would: a real X server and window manager, real input, the clipboard.
-test_packages=(xvfb openbox xdotool xclip x11-utils dbus-x11 at-spi2-core python3-pyatspi)
-# The screen reader whose speech the tests listen to, and a way to ask the window manager for what
-# its own buttons do.
-test_packages+=(orca wmctrl)
-# A second window manager, of another family than openbox, and a Wayland compositor with Qt's
-# Wayland plugin.
-test_packages+=(metacity weston qt6-wayland)
-# Fonts of a desktop that has neither of the letter's own.
-test_packages+=(fonts-dejavu-core)
+# To test it as a person would, on desktops of the tests' own: X servers and the window managers
+# of three desktop families, Wayland compositors with Qt's Wayland plugin, the buses, a sandbox
+# to keep them apart from the person's own, and pytest with its helpers and X's Python client.
+test_packages=(xvfb openbox metacity mutter weston qt6-wayland dbus-daemon at-spi2-core bubblewrap)
+test_packages+=(python3-pytest python3-pytest-timeout python3-pytest-forked python3-xlib python3-pyatspi)
+# The screen reader whose speech and braille the tests read, the clipboard through which they
+# read the field, and the fonts of a desktop that has neither of the letter's own.
+test_packages+=(orca xclip fontconfig fonts-dejavu-core)
 
-# To build the Debian package (Debian's build flags, the library dependencies), and to check it and
-# the Windows resource script.
-package_packages=(dpkg-dev)
+# To build the Debian package (Debian's build flags; the library dependencies, which CPack reads
+# with file), and to check it and the Windows resource script.
+package_packages=(dpkg-dev file)
 package_check_packages=(desktop-file-utils appstream lintian binutils-mingw-w64-x86-64)
 
 # To measure it: Google Benchmark, and the X extensions through which the start-up measurement

@@ -7,7 +7,7 @@ import os
 import pyatspi
 from gi.repository import Atspi
 
-from desktops import wait_until
+from waiting import wait_until
 
 
 class AccessibilityBus:

@@ -23,6 +23,9 @@ def pytest_addoption(parser):
     parser.addoption("--pobbin", default=str(BUILT), help="the program to test (%(default)s)")
     parser.addoption("--desktop", action="append", choices=sorted(DESKTOPS),
                      help="run on this desktop only; may be given more than once")
+    parser.addoption("--sandboxed", action="store_true",
+                     help="say that the tests run in a sandbox of their own, as tests/e2e/run has "
+                          "them: with their own process IDs, /tmp and network")
     parser.addoption("--list-sessions", action="store_true",
                      help="list each test module with the desktops it runs on, and run nothing")
 
@@ -34,13 +37,17 @@ def pytest_configure(config):
 def pytest_generate_tests(metafunc):
     if "desktop" in metafunc.fixturenames:
         marker = metafunc.definition.get_closest_marker("desktops")
-        names = marker.args if marker else X11
-        chosen = metafunc.config.getoption("desktop")
-        metafunc.parametrize("desktop", [n for n in names if not chosen or n in chosen],
-                             indirect=True)
+        metafunc.parametrize("desktop", marker.args if marker else X11, indirect=True)
 
 
 def pytest_collection_modifyitems(config, items):
+    chosen = config.getoption("desktop")
+    if chosen:
+        elsewhere = [item for item in items
+                     if getattr(item, "callspec", None) and
+                     item.callspec.params.get("desktop") not in chosen]
+        config.hook.pytest_deselected(items=elsewhere)
+        items[:] = [item for item in items if item not in elsewhere]
     # Each test runs in a process of its own, which ends with its desktop: the accessibility
     # library joins one bus for the life of its process, and GLib's D-Bus thread would not
     # outlive a fork.
@@ -115,3 +122,11 @@ def accessible_pobbin(desktop, accessibility, program):
         yield app
     finally:
         desktop.stop_pobbin(process)
+
+
+@pytest.fixture
+def sandboxed(request):
+    """Skips a test that could reach the person's own programs without a sandbox."""
+    if not request.config.getoption("sandboxed"):
+        pytest.skip("this test runs only in a sandbox of its own (tests/e2e/run makes one), "
+                    "where nothing it starts can find or end the person's own programs")

@@ -19,21 +19,8 @@ from gi.repository import Gio, GLib
 
 from Xlib import XK
 
+from waiting import wait_until
 from xscreen import KEYSTROKE, MODIFIERS, Screen
-
-
-def wait_until(condition, seconds=10.0):
-    """Polls the condition until it gives a true value or the time runs out, and gives its last
-    value. Events from the buses are handled while waiting."""
-    context = GLib.MainContext.default()
-    deadline = time.monotonic() + seconds
-    while True:
-        while context.pending():
-            context.iteration(False)
-        value = condition()
-        if value or time.monotonic() > deadline:
-            return value
-        time.sleep(0.02)
 
 
 # What the person's own session may have set, and that would lead a program to it.
@@ -235,8 +222,12 @@ class Openbox(XDesktop):
     name = "openbox"
 
     def start_window_manager(self):
-        self.processes.start("openbox", ["openbox", "--sm-disable"], self.env)
-        self.started("openbox", "openbox", self.wm_running)
+        # openbox names itself on the screen before it has taken its keys, such as alt+F4; it
+        # runs the startup command once it has.
+        ready = self.folder / "openbox-started"
+        self.processes.start("openbox", ["openbox", "--sm-disable", "--startup", f"touch {ready}"],
+                             self.env)
+        self.started("openbox", "openbox", lambda: ready.exists() and self.wm_running())
 
 
 class Metacity(XDesktop):

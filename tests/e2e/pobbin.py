@@ -4,7 +4,7 @@
 the screen and the clipboard show."""
 
 from design import BUTTON_POINT, FIELD_POINT, LETTER_TITLE, MAIN_TITLE, OK_POINT
-from desktops import wait_until
+from waiting import wait_until
 
 
 class Pobbin:

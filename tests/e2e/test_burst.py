@@ -11,7 +11,7 @@ from Xlib import X
 from Xlib.ext import xtest
 
 from design import BUTTON_POINT, FIELD_POINT, MAIN, REPLIES
-from desktops import wait_until
+from waiting import wait_until
 
 pytestmark = pytest.mark.desktops("openbox")
 

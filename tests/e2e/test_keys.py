@@ -8,7 +8,7 @@ import pytest
 
 from accessible import find, has_state, letter_window, showing, text_of
 from design import REPLIES
-from desktops import wait_until
+from waiting import wait_until
 
 PRESS_KEYS = ["space", "Return", "KP_Enter"]
 

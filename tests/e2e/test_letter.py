@@ -12,7 +12,8 @@ import pytest
 from accessible import find, has_state, labels, letter_window, press, showing, text_of
 from design import (APP_ID, LETTER, LETTER_ENDS, LETTER_LABELS, LETTER_LINES, LETTER_TITLE, MAIN,
                     MAIN_TITLE, REPLIES, Rect)
-from desktops import WAYLAND, wait_until
+from desktops import WAYLAND
+from waiting import wait_until
 from wayland import shown, toplevels
 
 LETTER_PRESS = len(REPLIES) + 1
@@ -86,8 +87,7 @@ def put_away_closed(pobbin, screen, letter):
 def test_a_press_brings_the_letter_back_however_it_was_put_away(pobbin, screen, letter,
                                                                 put_away):
     how = put_away.__name__.removeprefix("put_away_")
-    screen.move(letter, LETTER.left + 200, LETTER.top + 100)
-    place = wait_until(lambda: (area := screen.client_area(letter)) != LETTER and area)
+    place = screen.move(letter, LETTER.left + 200, LETTER.top + 100)
     put_away(pobbin, screen, letter)
     pobbin.press()
     # Closed through its frame, the letter is shown again in a new X window of its own.
@@ -98,7 +98,8 @@ def test_a_press_brings_the_letter_back_however_it_was_put_away(pobbin, screen, 
     assert pobbin.active(again), f"the letter, {how}, was not active once back"
     assert "HIDDEN" not in screen.net_wm_state(again), f"the letter, {how}, is still hidden"
     assert screen.topmost() == again.id, f"the letter, {how}, did not come back on top"
-    assert screen.client_area(again) == place, f"the letter, {how}, did not come back in its place"
+    assert wait_until(lambda: screen.client_area(again) == place), \
+        f"the letter, {how}, came back at {screen.client_area(again)}, not in its place, {place}"
     assert pobbin.letters() == [again], f"the letter, {how}, came back more than once"
 
 

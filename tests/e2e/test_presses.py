@@ -7,7 +7,8 @@ import pytest
 
 from accessible import find, has_state, labels, letter_window, press, text_of
 from design import REPLIES
-from desktops import DESKTOPS, wait_until
+from desktops import DESKTOPS
+from waiting import wait_until
 
 
 def test_replies_by_keyboard_and_mouse(pobbin):

@@ -9,7 +9,7 @@ import pytest
 from Xlib import Xatom
 
 from design import LETTER, LETTER_LABELS, MAIN, REPLIES, TESTS
-from desktops import wait_until
+from waiting import wait_until
 from pobbin import Pobbin
 
 pytestmark = pytest.mark.desktops("openbox")

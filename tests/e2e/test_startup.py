@@ -5,7 +5,8 @@
 import pytest
 
 from design import APP_ID, MAIN, MAIN_TITLE
-from desktops import WAYLAND, wait_until
+from desktops import WAYLAND
+from waiting import wait_until
 from wayland import shown, toplevels
 
 

@@ -12,6 +12,7 @@ from Xlib.ext import xtest
 from Xlib.protocol import event
 
 from design import Rect
+from waiting import wait_until
 
 # ICCCM's window states, as WM_STATE holds them.
 WM_STATES = {0: "withdrawn", 1: "normal", 3: "minimised"}
@@ -181,8 +182,44 @@ class Screen:
         self._message(window, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime])
 
     def move(self, window, left, top):
+        """Asks for the window to be moved, and gives where its client area then settles, once
+        the window manager has placed its frame around it."""
+        before = self.client_area(window)
         window.configure(x=left, y=top)
         self.display.sync()
+        moved = []
+
+        def settled():
+            moved.append(self.client_area(window))
+            return len(moved) > 2 and moved[-1] != before and moved[-1] == moved[-3]
+        assert wait_until(settled), "the window manager did not move the window"
+        # A person lets go of a window before doing anything more with it; the program has then
+        # heard where it is.
+        self.ping(window)
+        return moved[-1]
+
+    def ping(self, window):
+        """Waits until the program of the window has handled everything the X server sent it so
+        far: it answers a window manager's ping in turn, as the root window hears."""
+        # Qt answers to those who hear of the root window's own changes.
+        self.root.change_attributes(event_mask=X.StructureNotifyMask)
+        self.pings = getattr(self, "pings", 0) + 1
+        protocols = self.atom("WM_PROTOCOLS")
+        ping = event.ClientMessage(window=window, client_type=protocols,
+                                   data=(32, [self.atom("_NET_WM_PING"), self.pings, window.id,
+                                              0, 0]))
+        window.send_event(ping)
+        self.display.flush()
+
+        def answered():
+            while self.display.pending_events():
+                reply = self.display.next_event()
+                if (reply.type == X.ClientMessage and reply.client_type == protocols
+                        and reply.data[1][1] == self.pings):
+                    return True
+            return False
+        assert wait_until(answered), "the program did not answer"
+        self.root.change_attributes(event_mask=X.NoEventMask)
 
     # The mouse and the keyboard.
 
