@@ -123,10 +123,3 @@ def accessible_pobbin(desktop, accessibility, program):
     finally:
         desktop.stop_pobbin(process)
 
-
-@pytest.fixture
-def sandboxed(request):
-    """Skips a test that could reach the person's own programs without a sandbox."""
-    if not request.config.getoption("sandboxed"):
-        pytest.skip("this test runs only in a sandbox of its own (tests/e2e/run makes one), "
-                    "where nothing it starts can find or end the person's own programs")

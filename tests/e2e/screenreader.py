@@ -1,0 +1,197 @@
+# SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+# SPDX-License-Identifier: MIT
+"""The Orca screen reader, run on a desktop of the tests' own, and what it presents read back:
+what it would speak, and what it shows on a braille display.
+
+Orca runs with preferences of its own, with speech and sound turned off, so that it starts no
+speech synthesiser and plays nothing; it still makes every utterance and writes it to its debug
+log, which is read here. Braille is on, so that it logs each line it would show, but it reaches
+no braille display: it is sent to look for one where there is none.
+
+Orca starts only where it sees no other Orca of the same user, and --replace would end that
+other one; it is never given that. In the tests' sandbox it sees only its own processes.
+"""
+
+import json
+import os
+import pty
+import re
+import signal
+import threading
+import tty
+from pathlib import Path
+
+from waiting import wait_until
+
+# Only what differs from Orca's defaults. The default profile must be there, or Orca cannot read
+# the file; what a profile holds overrides the general settings, so it holds nothing else.
+USER_SETTINGS = {
+    "general": {"enableSpeech": False, "enableSound": False},
+    "profiles": {"default": {"profile": ["Default", "default"]}},
+    "pronunciations": {},
+    "keybindings": {},
+}
+
+# Orca's greeting, which it shows in braille once it reads the desktop, and speaks when it may.
+GREETING = "Screen reader on."
+
+# Orca's log has a line as "12:34:56.789012 - TEXT", any further line of TEXT indented 18 spaces.
+STAMP = r"\d\d:\d\d:\d\d\.\d{6}"
+INDENT = re.compile(r"\n {18}")
+# "SPEECH OUTPUT: 'text'", then " voice=name" for any voice but the default one, then the voice's
+# settings ("{'established': False}" and the like) or None.
+SPEECH = re.compile(rf"^{STAMP} - SPEECH OUTPUT: '(.*?)'(?: voice=\w+)? ?(?:\{{[^\n]*\}}|None)$",
+                    re.M | re.S)
+# "BRAILLE LINE:  'text'", the whole line, then the part of it that fits on the display.
+BRAILLE = re.compile(rf"^{STAMP} - BRAILLE LINE:  '(.*?)'\n{STAMP} -      VISIBLE:  ", re.M | re.S)
+# A notification's message is flashed on the display, then kept in Orca's history of messages,
+# where a person can go back to it. Only the length of the history is logged, after the flash.
+SAVED = re.compile(r"^saveMessage \(queue length: \d+\)$", re.M)
+
+
+class Event:
+    """One thing Orca presented, of a kind:
+        "speech"    an utterance, without the full stop Orca adds to a sentence that has none
+        "braille"   a line shown on the braille display
+        "message"   a notification's message, flashed on the display and kept in the history
+    """
+
+    def __init__(self, kind, text):
+        self.kind, self.text = kind, text
+
+    def __repr__(self):
+        return f"{self.kind}:{self.text!r}"
+
+
+def parse(log):
+    """What Orca presented, in order, as its debug log tells."""
+    found = [(m.start(), "speech", m) for m in SPEECH.finditer(log)]
+    found += [(m.start(), "braille", m) for m in BRAILLE.finditer(log)]
+    found += [(m.start(), "saved", m) for m in SAVED.finditer(log)]
+    events, shown = [], None
+    for _, kind, match in sorted(found, key=lambda item: item[0]):
+        if kind == "saved":
+            # What was kept is what was last flashed.
+            events.append(Event("message", shown))
+        else:
+            text = INDENT.sub("\n", match.group(1))
+            if kind == "speech":
+                text = text.removesuffix(".")
+            else:
+                shown = text
+            events.append(Event(kind, text))
+    return events
+
+
+def spoken(events):
+    """What was said, with the spaces a voice does not speak trimmed away."""
+    return [e.text.strip() for e in events if e.kind == "speech"]
+
+
+def brailled(events):
+    return [e.text for e in events if e.kind == "braille"]
+
+
+def messages(events):
+    return [e.text for e in events if e.kind == "message"]
+
+
+def speech_synthesisers():
+    """The speech synthesisers running where the tests run: speech-dispatcher and its modules,
+    by the names the kernel gives their processes."""
+    names = []
+    for comm in Path("/proc").glob("[0-9]*/comm"):
+        try:
+            names.append(comm.read_text().strip())
+        except OSError:
+            continue
+    return sorted(n for n in names if n.startswith(("speech-dispatch", "sd_", "espeak")))
+
+
+class Orca:
+    """Orca, started afresh on a desktop with preferences in the desktop's folder, and what it has
+    presented since."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        prefs = desktop.folder / "orca"
+        prefs.mkdir(exist_ok=True)
+        (prefs / "user-settings.conf").write_text(json.dumps(USER_SETTINGS, indent=4))
+        # The session's own environment, so that Orca reads this desktop alone and writes only in
+        # its folder. Its messages and role names are English, whatever the person's language.
+        # BrlAPI is sent to a display that is not there, never to a real one.
+        env = dict(desktop.env, LC_ALL="C.UTF-8", BRLAPI_HOST=":none")
+        env.pop("LANGUAGE", None)
+
+        # Orca writes its debug log through Python's buffers and never flushes them: into a file,
+        # a line shows only once kilobytes more have followed it. A terminal is written line by
+        # line, so the log goes to one, and a thread reads it as it comes. This end of the
+        # terminal stays open too: one that nobody holds open reads as ended.
+        self._terminal, self._held = pty.openpty()
+        tty.setraw(self._held)
+        self._chunks = []
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+        self._parsed = (0, [])
+        self._seen = 0
+        self.process = desktop.processes.start(
+            "orca", ["orca", "-u", str(prefs), f"--debug-file={os.ttyname(self._held)}"], env)
+
+    def _read(self):
+        while True:
+            try:
+                chunk = os.read(self._terminal, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            self._chunks.append(chunk)
+
+    def log(self):
+        """The debug log so far."""
+        return b"".join(list(self._chunks)).decode(errors="replace").replace("\r\n", "\n")
+
+    def report(self):
+        """What Orca said of itself, and the end of its debug log, to tell why it failed."""
+        return (self.desktop.processes.log("orca") + "\n... its debug log ends:\n"
+                + self.log()[-3000:])
+
+    def events(self):
+        """All that Orca has presented so far."""
+        chunks = len(self._chunks)
+        if chunks != self._parsed[0]:
+            self._parsed = (chunks, parse(self.log()))
+        return self._parsed[1]
+
+    def new(self):
+        """What Orca has presented since it was last heard out."""
+        if self.process.poll() is not None:
+            raise RuntimeError(f"Orca ended, with status {self.process.returncode}:\n"
+                               + self.report())
+        return self.events()[self._seen:]
+
+    def heard(self, until, seconds=10.0):
+        """Listens until what Orca has presented since it was last heard out meets until(events),
+        or the time runs out, and gives all of that."""
+        wait_until(lambda: until(self.new()), seconds)
+        events = self.new()
+        self._seen += len(events)
+        return events
+
+    def ready(self, seconds=30.0):
+        """Whether Orca has come to read the desktop, once it has."""
+        return GREETING in brailled(self.heard(lambda new: GREETING in brailled(new), seconds))
+
+    def stop(self):
+        """Ends Orca and what it started, and keeps its debug log beside the desktop's logs."""
+        # Orca takes a signal to end only once its main loop next wakes, seconds later, and all it
+        # would do then is undo its settings on this desktop, which ends with it.
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.desktop.processes.stop(self.process)
+        os.close(self._held)
+        self._reader.join(5)
+        os.close(self._terminal)
+        (self.desktop.folder / "logs" / "orca-debug.log").write_text(self.log())

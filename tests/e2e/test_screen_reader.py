@@ -1,0 +1,165 @@
+# SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+# SPDX-License-Identifier: MIT
+"""Pobbin as a blind person meets it: with the Orca screen reader running, pressed by keyboard
+and once by the mouse, and judged by what Orca speaks and shows on a braille display."""
+
+import re
+
+import pytest
+
+from accessible import labels, letter_window
+from design import REPLIES
+from screenreader import Orca, brailled, messages, speech_synthesisers, spoken
+from waiting import wait_until
+
+pytestmark = pytest.mark.desktops("openbox")
+
+
+@pytest.fixture(autouse=True)
+def apart_from_the_persons_orca(request):
+    """Skips unless the tests run in their sandbox. Orca will not start beside another Orca of
+    the same user that it can see; only the sandbox hides the person's own Orca from it."""
+    if not request.config.getoption("sandboxed"):
+        pytest.skip("Orca runs in the tests' sandbox only: without one it would find the "
+                    "person's own Orca and refuse to start beside it")
+
+
+# Orca's key echo, which it speaks of itself before whatever the key brings.
+KEY_ECHOES = {"space", "return", "escape"}
+
+
+@pytest.fixture
+def orca(desktop):
+    """Orca, reading the desktop."""
+    reader = Orca(desktop)
+    try:
+        if not reader.ready():
+            pytest.fail("Orca did not come to read the desktop:\n" + reader.report())
+        yield reader
+    finally:
+        reader.stop()
+
+
+@pytest.fixture
+def pobbin(orca, pobbin):
+    """Pobbin, started with Orca already reading the desktop, and what Orca said as it opened: a
+    person waits to hear where they are before pressing anything."""
+    pobbin.opening = spoken(orca.heard(lambda new: "Pobbin push button" in spoken(new)))
+    return pobbin
+
+
+def without_key_echo(utterances):
+    return [u for u in utterances if u not in KEY_ECHOES]
+
+
+def replies_pressed(pobbin, orca):
+    """Presses for each reply in turn, by Return and by Space in turn and the sixth time by the
+    mouse, each time listening until the reply has been spoken and a message flashed. Gives each
+    reply's number, how it was pressed, the reply and all Orca presented of it."""
+    for number, reply in enumerate(REPLIES, start=1):
+        if number == 6:
+            how = "mouse"
+            pobbin.press()
+        else:
+            how = "Return" if number % 2 else "space"
+            pobbin.keyboard.key(how)
+        heard = orca.heard(lambda new: reply in spoken(new) and messages(new))
+        yield number, how, reply, heard
+
+
+def afterwards(orca, what):
+    """What of a kind Orca went on to present, given a moment for anything late."""
+    return wait_until(lambda: what(orca.new()), seconds=1)
+
+
+def test_pobbin_opening_is_spoken(pobbin):
+    assert pobbin.opening == ["Pobbin frame", "Pobbin push button"], \
+        f"Pobbin opening was spoken as {pobbin.opening}, not as its window and focused button"
+
+
+def test_each_reply_is_spoken_once_as_it_comes(pobbin, orca):
+    for number, how, reply, heard in replies_pressed(pobbin, orca):
+        said = without_key_echo(spoken(heard))
+        assert said == [reply], \
+            f"reply {number}, by {how}, was spoken as {said}, not once as itself"
+    late = afterwards(orca, spoken)
+    assert not late, f"Orca went on to say {late} after the last reply"
+
+
+def test_each_reply_reaches_the_braille_display(pobbin, orca):
+    """Each reply flashed on the braille display as it comes, and kept in Orca's history of
+    messages, as its own text: a notification that Orca finds no text in reaches both blank."""
+    for number, how, reply, heard in replies_pressed(pobbin, orca):
+        assert messages(heard) == [reply], \
+            f"reply {number}, by {how}, reached braille and Orca's history as " \
+            f"{messages(heard)}, not as itself"
+    late = afterwards(orca, messages)
+    assert not late, f"Orca went on to flash {late} after the last reply"
+    everything = orca.events()
+    assert "" not in brailled(everything) + messages(everything), \
+        "the braille display or Orca's history was given a blank message"
+
+
+# How the letter begins and ends as it is laid out, line by line.
+LETTER_START = "Dear Sir or Madam:\nIt has come"
+LETTER_END = "\n\nP.S.  I will definitely attend the annual meeting"
+
+
+def letter_as_shown(app):
+    """The letter's text as the accessibility bus gives it: its labels, one after another."""
+    letter = wait_until(lambda: letter_window(app))
+    assert letter, "the letter is not on the accessibility bus"
+    return " ".join(label.name for label in labels(letter))
+
+
+def runs_of_spaces(text):
+    return re.findall("   +", text)
+
+
+def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
+    """The letter, brought up by Return and by Space and put away by Escape and by Return, read
+    out whole and as it is laid out, and shown so in braille; then the button has the focus back,
+    and nothing more is said."""
+    # The letter comes with the press after the last reply.
+    for _ in replies_pressed(pobbin, orca):
+        pass
+    app = accessibility.application(pobbin.pid)
+    assert app is not None, "Pobbin is not on the accessibility bus"
+
+    for show, hide in (("Return", "Escape"), ("space", "Return")):
+        pobbin.keyboard.key(show)
+        heard = orca.heard(lambda new: "OK push button" in spoken(new)
+                           and any(line.endswith("OK push button") for line in brailled(new)))
+        letter = letter_as_shown(app)
+        said = without_key_echo(spoken(heard))
+        assert said == ["Complaint Letter dialog " + letter.strip(), "OK push button"], \
+            f"the letter, by {show}, was not read out whole and then its button: {said}"
+        read = said[0]
+        assert read.startswith("Complaint Letter dialog " + LETTER_START) \
+            and read.endswith(LETTER_END) and not runs_of_spaces(read), \
+            f"the letter, by {show}, was not read as it is laid out: {read!r}"
+
+        # Braille shows the letter after the dialog's name, and last with the button that has
+        # the focus.
+        lines = brailled(heard)
+        shown = [line.partition("Complaint Letter dialog ")[2] for line in lines
+                 if "Complaint Letter dialog " in line]
+        assert shown, f"the letter, by {show}, never reached the braille display"
+        for line in shown:
+            assert line.startswith(letter) and line.startswith(LETTER_START) \
+                and LETTER_END in line and not runs_of_spaces(line), \
+                f"the letter, by {show}, does not read in braille as the letter does: {line!r}"
+        assert lines[-1].endswith(letter + " OK push button"), \
+            f"the braille display, by {show}, did not end on the letter's OK button: {lines[-1]!r}"
+
+        pobbin.keyboard.key(hide)
+        said = without_key_echo(spoken(orca.heard(lambda new: "Pobbin push button" in spoken(new))))
+        assert said == ["Pobbin frame", "Pobbin push button"], \
+            f"the letter put away by {hide} was followed by {said}, not by the button's focus"
+        assert wait_until(lambda: not pobbin.letters()), \
+            f"the letter was still on the screen after {hide}"
+
+    late = afterwards(orca, spoken)
+    assert not late, f"Orca went on to say {late} after the last key"
+    assert speech_synthesisers() == [], \
+        f"a speech synthesiser was started: {speech_synthesisers()}"
