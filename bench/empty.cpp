@@ -10,7 +10,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QWidget window;
-    window.setGeometry(169, 249, 273, 33);
+    // A left, top, width and height as designed, filled in by bench/CMakeLists.txt.
+    window.setGeometry(POBBIN_FORM1_RECT);
     window.show();
     return QApplication::exec();
 }

@@ -12,11 +12,12 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QWidget window;
-    window.setGeometry(169, 249, 273, 33);
+    // Each a left, top, width and height as designed, filled in by bench/CMakeLists.txt.
+    window.setGeometry(POBBIN_FORM1_RECT);
     QPushButton button(QStringLiteral("Pobbin"), &window);
-    button.setGeometry(0, 0, 81, 33);
+    button.setGeometry(POBBIN_FORM1_COMMAND1_RECT);
     QLineEdit field(&window);
-    field.setGeometry(80, 0, 193, 33);
+    field.setGeometry(POBBIN_FORM1_TEXT1_RECT);
     window.show();
     return QApplication::exec();
 }

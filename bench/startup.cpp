@@ -6,7 +6,7 @@
 // (the plain window, the empty one), started in turn. Then, in Pobbin, the presses that bring up
 // the letter: the first, which makes the letter window, and a later one, which shows it again.
 //
-//   startup ROUNDS POBBIN [BASELINE...]      (inside tests/e2e/x11-session)
+//   startup ROUNDS POBBIN [BASELINE...]      (inside tests/e2e/desktop openbox)
 //
 // Prints the median of each figure and the ratio of each program to the one after it.
 //
@@ -42,11 +42,27 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
 
-// Where the main window's button and the letter's OK button lie in their windows.
-constexpr xcb_point_t pobbinButton = {40, 16};
-constexpr xcb_point_t letterOk = {220, 344};
-// The main window's field starts here; a press has been answered once this part is repainted.
-constexpr int fieldLeft = 81;
+// A control's place in its window as designed, filled in by bench/CMakeLists.txt.
+struct Place
+{
+    int left, top, width, height;
+
+    constexpr xcb_point_t centre() const
+    {
+        return {static_cast<int16_t>(left + width / 2), static_cast<int16_t>(top + height / 2)};
+    }
+    constexpr int right() const { return left + width; }
+};
+
+constexpr Place mainButton = {POBBIN_FORM1_COMMAND1_RECT};
+constexpr Place letterButton = {POBBIN_FORM2_COMMAND1_RECT};
+
+// Clicked in the middle, away from where the button and the field overlap.
+constexpr xcb_point_t pobbinButton = mainButton.centre();
+constexpr xcb_point_t letterOk = letterButton.centre();
+// The field shows from where the button ends: a press has been answered once this part is
+// repainted.
+constexpr int fieldLeft = mainButton.right();
 
 constexpr auto patience = std::chrono::seconds(10);
 // Repaints that follow a frame (the window manager's focus, the caret) are over by then.

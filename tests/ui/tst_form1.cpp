@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "announcer.h"
+#include "expected_geometry.h"
 #include "expected_replies.h"
 #include "form1.h"
 #include "form2.h"
@@ -109,8 +110,8 @@ void TestForm1::opensReady_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("rect");
-    QTest::newRow("button") << "Command1" << QRect(0, 0, 81, 33);
-    QTest::newRow("field") << "Text1" << QRect(80, 0, 193, 33);
+    QTest::newRow("button") << "Command1" << designedRect("Form1.Command1");
+    QTest::newRow("field") << "Text1" << designedRect("Form1.Text1");
 }
 
 void TestForm1::opensReady()
@@ -118,7 +119,7 @@ void TestForm1::opensReady()
     QFETCH(QString, name);
     QFETCH(QRect, rect);
 
-    QCOMPARE(form->geometry(), QRect(169, 249, 273, 33));
+    QCOMPARE(form->geometry(), designedRect("Form1"));
     QVERIFY(form->windowTitle().trimmed().isEmpty());
     QCOMPARE(form->findChild<QWidget *>(name)->geometry(), rect);
     QCOMPARE(button->text(), QStringLiteral("Pobbin"));
@@ -310,13 +311,13 @@ void TestForm1::letterComesBackAfterOk()
 void TestForm1::keepsItsSize()
 {
     // The window manager is told the window has one size, and the window keeps it.
-    QCOMPARE(form->minimumSize(), QSize(273, 33));
-    QCOMPARE(form->maximumSize(), QSize(273, 33));
+    QCOMPARE(form->minimumSize(), designedRect("Form1").size());
+    QCOMPARE(form->maximumSize(), designedRect("Form1").size());
     form->resize(500, 200);
     form->showMaximized();
-    QCOMPARE(form->size(), QSize(273, 33));
-    QCOMPARE(button->geometry(), QRect(0, 0, 81, 33));
-    QCOMPARE(field->geometry(), QRect(80, 0, 193, 33));
+    QCOMPARE(form->size(), designedRect("Form1").size());
+    QCOMPARE(button->geometry(), designedRect("Form1.Command1"));
+    QCOMPARE(field->geometry(), designedRect("Form1.Text1"));
 }
 
 void TestForm1::closingEndsTheProgram()

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
 // SPDX-License-Identifier: MIT
 
+#include "expected_geometry.h"
 #include "form2.h"
 #include "letterlabel.h"
 
@@ -70,9 +71,9 @@ void TestForm2::geometry_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("rect");
-    QTest::newRow("Label1") << "Label1" << QRect(0, 0, 433, 145);
-    QTest::newRow("Label2") << "Label2" << QRect(0, 160, 433, 177);
-    QTest::newRow("OK") << "Command1" << QRect(0, 328, 441, 33);
+    QTest::newRow("Label1") << "Label1" << designedRect("Form2.Label1");
+    QTest::newRow("Label2") << "Label2" << designedRect("Form2.Label2");
+    QTest::newRow("OK") << "Command1" << designedRect("Form2.Command1");
 }
 
 void TestForm2::geometry()
@@ -81,7 +82,7 @@ void TestForm2::geometry()
     QFETCH(QRect, rect);
 
     QCOMPARE(form->windowTitle(), QStringLiteral("Complaint Letter"));
-    QCOMPARE(form->geometry(), QRect(96, 214, 441, 361));
+    QCOMPARE(form->geometry(), designedRect("Form2"));
     auto *control = form->findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), rect);
@@ -267,7 +268,7 @@ void TestForm2::putAwayAndShownAgain()
         QVERIFY(form->isVisible());
         QCOMPARE(form->winId(), window);
         QCOMPARE(form->focusWidget(), ok);
-        QCOMPARE(form->geometry(), QRect(96, 214, 441, 361));
+        QCOMPARE(form->geometry(), designedRect("Form2"));
     }
 }
 
@@ -282,11 +283,11 @@ void TestForm2::comesBackWhenMinimised()
 
 void TestForm2::keepsItsSize()
 {
-    QCOMPARE(form->minimumSize(), QSize(441, 361));
-    QCOMPARE(form->maximumSize(), QSize(441, 361));
+    QCOMPARE(form->minimumSize(), designedRect("Form2").size());
+    QCOMPARE(form->maximumSize(), designedRect("Form2").size());
     form->resize(800, 600);
     form->showMaximized();
-    QCOMPARE(form->size(), QSize(441, 361));
+    QCOMPARE(form->size(), designedRect("Form2").size());
 }
 
 QTEST_MAIN(TestForm2)
