@@ -61,6 +61,14 @@ def pytest_collection_modifyitems(config, items):
         items.clear()
 
 
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_makereport(item, call):
+    """Keeps each phase's outcome on the test, for its fixtures to see."""
+    outcome = yield
+    report = outcome.get_result()
+    setattr(item, f"report_{report.when}", report)
+
+
 @pytest.fixture
 def program(request):
     path = Path(request.config.getoption("pobbin"))
@@ -78,6 +86,12 @@ def desktop(request, tmp_path):
         yield session
     finally:
         session.stop()
+        # What the desktop's programs said goes with a failure into the report.
+        report = getattr(request.node, "report_call", None)
+        if report is not None and report.failed:
+            for log in sorted(session.processes.folder.glob("*.log")):
+                text = log.read_text(errors="replace")[-4000:]
+                report.sections.append((f"{log.stem}'s log", text))
 
 
 @pytest.fixture

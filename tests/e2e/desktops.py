@@ -189,6 +189,12 @@ class XDesktop(Desktop):
         self.keyboard = self.screen
         super().start()
         self.start_window_manager()
+        # XTEST's first key has the X server take XTEST's own keyboard, and tell its clients of
+        # the change; a window manager then takes its keys, such as alt+F4, anew, and a key
+        # that comes meanwhile is lost. So a harmless key goes first, and the window manager is
+        # given time to catch up with it.
+        self.screen.key("Shift_L")
+        self.screen.wm_round_trip()
 
     def stop(self):
         if self.screen is not None:

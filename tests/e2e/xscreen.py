@@ -163,6 +163,15 @@ class Screen:
 
     # What a person asks of the window manager, through its own messages.
 
+    def wm_round_trip(self):
+        """Waits until the window manager has handled everything the X server sent it so far:
+        asked for the frame it would give a new window, it answers in turn."""
+        window = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        self._message(window, "_NET_REQUEST_FRAME_EXTENTS", [])
+        answered = wait_until(lambda: self.property(window, "_NET_FRAME_EXTENTS") is not None)
+        window.destroy()
+        assert answered, "the window manager did not answer"
+
     def _message(self, window, name, data):
         message = event.ClientMessage(window=window, client_type=self.atom(name),
                                       data=(32, (data + [0] * 5)[:5]))
