@@ -323,6 +323,14 @@ class MutterX11(XDesktop):
         self.started("mutter", "mutter",
                      lambda: mutter_serving(self, mutter) and self.wm_running())
         self.keyboard = RemoteKeyboard(self)
+        # mutter's keyboard comes up a while after its first key, and drops what comes before:
+        # the X server shows when it is there.
+        def shift_down():
+            self.keyboard._send("Shift_L", True)
+            return wait_until(lambda: self.screen.key_down("Shift_L"), seconds=1)
+        self.started("mutter's keyboard", "mutter", shift_down)
+        self.keyboard._send("Shift_L", False)
+        self.started("mutter's keyboard", "mutter", lambda: not self.screen.key_down("Shift_L"))
 
 
 class MutterWayland(Desktop):

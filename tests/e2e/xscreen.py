@@ -257,6 +257,11 @@ class Screen:
         *modifiers, key = combination.split("+")
         return [self.keycode(MODIFIERS[modifier]) for modifier in modifiers], self.keycode(key)
 
+    def key_down(self, name):
+        """Whether the X server has the key down, whatever keyboard it came from."""
+        code = self.keycode(name)
+        return bool(self.display.query_keymap()[code // 8] & (1 << code % 8))
+
     def key(self, *combinations):
         """Presses and releases keys in turn, each one a name such as "space" or "shift+Tab"."""
         for combination in combinations:
