@@ -11,6 +11,7 @@ whole when the desktop stops, whatever the test did.
 
 import os
 import signal
+import socket
 import subprocess
 import time
 from pathlib import Path
@@ -118,14 +119,28 @@ class Desktop:
         if not wait_until(condition, seconds):
             raise RuntimeError(f"{what} did not start:\n{self.processes.log(name)}")
 
+    def read_ready_line(self, what, name, command):
+        """Starts a program that writes a line to the file descriptor named in its command once
+        it is ready, and gives that line."""
+        read, write = os.pipe()
+        self.processes.start(name, [part.format(fd=write) for part in command], self.env,
+                             pass_fds=(write,))
+        os.close(write)
+        with os.fdopen(read) as ready:
+            line = ready.readline().strip()
+        if not line:
+            raise RuntimeError(f"{what} did not start:\n{self.processes.log(name)}")
+        return line
+
     def start_buses(self):
         """The session bus, and on it the accessibility bus through which screen readers and
         other assistive tools reach programs."""
-        socket = self.env["XDG_RUNTIME_DIR"] + "/bus"
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={socket}"
-        self.processes.start("dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                      f"--address=unix:path={socket}"], self.env)
-        self.started("The session bus", "dbus", lambda: os.path.exists(socket))
+        # The bus prints its address once it takes clients: its socket is there a moment before.
+        address = self.read_ready_line(
+            "The session bus", "dbus",
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address={fd}",
+             f"--address=unix:path={self.env['XDG_RUNTIME_DIR']}/bus"])
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
         self.bus = Gio.DBusConnection.new_for_address_sync(
             self.env["DBUS_SESSION_BUS_ADDRESS"],
             Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
@@ -202,18 +217,12 @@ class XDesktop(Desktop):
         super().stop()
 
     def start_xvfb(self):
-        read, write = os.pipe()
         # Xvfb takes the first free display, and writes its number once it takes clients. An X
         # server resets when its last client leaves, and turns clients away while it does: this
         # one never resets, since programs come and go as the session starts.
-        self.processes.start("xvfb", ["Xvfb", "-displayfd", str(write), "-screen", "0",
-                                      self.size, "-nolisten", "tcp", "-noreset"],
-                             self.env, pass_fds=(write,))
-        os.close(write)
-        with os.fdopen(read) as display:
-            number = display.readline().strip()
-        if not number:
-            raise RuntimeError(f"Xvfb did not start:\n{self.processes.log('xvfb')}")
+        number = self.read_ready_line("Xvfb", "xvfb", [
+            "Xvfb", "-displayfd", "{fd}", "-screen", "0", self.size, "-nolisten", "tcp",
+            "-noreset"])
         self.env["DISPLAY"] = f":{number}"
 
     def wm_running(self):
@@ -253,12 +262,13 @@ class Weston(Desktop):
 
     def start(self):
         super().start()
-        socket = Path(self.env["XDG_RUNTIME_DIR"]) / "wayland-pobbin"
+        wayland_socket = Path(self.env["XDG_RUNTIME_DIR"]) / "wayland-pobbin"
         # No idle timeout blanks the output.
         self.processes.start("weston", ["weston", "--backend=headless-backend.so",
-                                        f"--socket={socket.name}", "--idle-time=0"], self.env)
-        self.started("weston", "weston", socket.is_socket)
-        self.env["WAYLAND_DISPLAY"] = socket.name
+                                        f"--socket={wayland_socket.name}", "--idle-time=0"],
+                             self.env)
+        self.started("weston", "weston", lambda: accepts(wayland_socket))
+        self.env["WAYLAND_DISPLAY"] = wayland_socket.name
 
 
 class RemoteKeyboard:
@@ -306,6 +316,16 @@ class RemoteKeyboard:
         self.key(*("space" if character == " " else character for character in text))
 
 
+def accepts(path):
+    """Whether a server takes clients on the socket: it is there a moment before."""
+    with socket.socket(socket.AF_UNIX) as client:
+        try:
+            client.connect(str(path))
+        except OSError:
+            return False
+    return True
+
+
 def mutter_serving(desktop, mutter):
     # mutter takes its names on the bus from its main loop: once they are there, it serves.
     return mutter.poll() is None and desktop.has_owner(RemoteKeyboard.SERVICE)
@@ -342,12 +362,13 @@ class MutterWayland(Desktop):
 
     def start(self):
         super().start()
-        socket = Path(self.env["XDG_RUNTIME_DIR"]) / "wayland-pobbin"
+        wayland_socket = Path(self.env["XDG_RUNTIME_DIR"]) / "wayland-pobbin"
         mutter = self.processes.start("mutter", [
             "mutter", "--wayland", "--headless", "--no-x11", "--virtual-monitor", "1280x1024",
-            "--wayland-display", socket.name], self.env)
-        self.started("mutter", "mutter", lambda: socket.is_socket() and mutter_serving(self, mutter))
-        self.env["WAYLAND_DISPLAY"] = socket.name
+            "--wayland-display", wayland_socket.name], self.env)
+        self.started("mutter", "mutter",
+                     lambda: accepts(wayland_socket) and mutter_serving(self, mutter))
+        self.env["WAYLAND_DISPLAY"] = wayland_socket.name
         self.keyboard = RemoteKeyboard(self)
 
 
