@@ -45,8 +45,9 @@ class Pobbin:
         return wait_until(lambda: self.screen.active() == window.id)
 
     def copied(self, copy):
-        """What reaches the clipboard when a field's text is copied the way given. Copying from an
-        empty field leaves the clipboard as it was, so it first holds a marker for the empty text."""
+        """What reaches the clipboard when a field's text is copied the way given. Copying from
+        an empty field leaves the clipboard as it was, so it first holds a marker for the empty
+        text."""
         marker = "<nothing copied>"
         self.screen.set_clipboard(marker)
         assert wait_until(lambda: self.screen.clipboard() == marker), "the clipboard took no text"
