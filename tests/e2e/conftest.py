@@ -102,13 +102,27 @@ def screen(desktop):
 
 
 @pytest.fixture
-def pobbin(desktop, screen, program):
-    """Pobbin, just started on an X desktop, its main window up."""
-    process = desktop.start_pobbin(program)
+def start_pobbin(desktop, screen, program):
+    """Starts Pobbin on an X desktop, with the arguments and environment given, and waits for its
+    main window; whatever it started is stopped after the test."""
+    started = []
+
+    def start(*arguments, env=None):
+        process = desktop.start_pobbin(program, *arguments, env=env)
+        started.append(process)
+        return Pobbin(desktop, process, screen)
+
     try:
-        yield Pobbin(desktop, process, screen)
+        yield start
     finally:
-        desktop.stop_pobbin(process)
+        for process in started:
+            desktop.stop_pobbin(process)
+
+
+@pytest.fixture
+def pobbin(start_pobbin):
+    """Pobbin, just started on an X desktop, its main window up."""
+    return start_pobbin()
 
 
 @pytest.fixture

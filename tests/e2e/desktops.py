@@ -21,7 +21,7 @@ from gi.repository import Gio, GLib
 from Xlib import XK
 
 from waiting import wait_until
-from xscreen import KEYSTROKE, MODIFIERS, Screen
+from xscreen import KEYSTROKE, Keyboard, Screen
 
 
 # What the person's own session may have set, and that would lead a program to it.
@@ -198,8 +198,7 @@ class XDesktop(Desktop):
 
     def start(self):
         self.start_xvfb()
-        # The tests' one connection to the screen, open for as long as the desktop runs. Its keys
-        # are XTEST's, as from a keyboard on the X server.
+        # The tests' one connection to the screen, open for as long as the desktop runs.
         self.screen = Screen(self.env["DISPLAY"])
         self.keyboard = self.screen
         super().start()
@@ -226,8 +225,7 @@ class XDesktop(Desktop):
         self.env["DISPLAY"] = f":{number}"
 
     def wm_running(self):
-        with Screen(self.env["DISPLAY"]) as screen:
-            return screen.window_manager() is not None
+        return self.screen.window_manager() is not None
 
     def start_window_manager(self):
         raise NotImplementedError
@@ -271,7 +269,7 @@ class Weston(Desktop):
         self.env["WAYLAND_DISPLAY"] = wayland_socket.name
 
 
-class RemoteKeyboard:
+class RemoteKeyboard(Keyboard):
     """Keys as from a person's keyboard on a GNOME desktop: sent through mutter's remote desktop
     service, they come into mutter as from a keyboard and go to the window with the focus."""
 
@@ -284,36 +282,19 @@ class RemoteKeyboard:
         self._session_call("Start")
         # mutter brings up its virtual keyboard with the first key it is sent, and that key is
         # lost: a modifier alone does no harm.
-        self._send("Shift_L", True)
-        self._send("Shift_L", False)
+        self.send_key("Shift_L", True)
+        self.send_key("Shift_L", False)
 
     def _session_call(self, method, parameters=None):
         self.desktop.call(self.SERVICE, self.session, self.SERVICE + ".Session", method,
                           parameters, reply=None)
 
-    def _send(self, name, pressed):
+    def send_key(self, name, pressed):
         keysym = XK.string_to_keysym(name)
         if not keysym:
             raise ValueError(f"no key is named {name}")
         self._session_call("NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym, pressed)))
         time.sleep(KEYSTROKE)
-
-    def key(self, *combinations):
-        for combination in combinations:
-            *modifiers, key = combination.split("+")
-            keys = [MODIFIERS[modifier] for modifier in modifiers] + [key]
-            for name in keys:
-                self._send(name, True)
-            for name in reversed(keys):
-                self._send(name, False)
-
-    def hold(self, name, seconds):
-        self._send(name, True)
-        time.sleep(seconds)
-        self._send(name, False)
-
-    def type(self, text):
-        self.key(*("space" if character == " " else character for character in text))
 
 
 def accepts(path):
@@ -346,10 +327,10 @@ class MutterX11(XDesktop):
         # mutter's keyboard comes up a while after its first key, and drops what comes before:
         # the X server shows when it is there.
         def shift_down():
-            self.keyboard._send("Shift_L", True)
+            self.keyboard.send_key("Shift_L", True)
             return wait_until(lambda: self.screen.key_down("Shift_L"), seconds=1)
         self.started("mutter's keyboard", "mutter", shift_down)
-        self.keyboard._send("Shift_L", False)
+        self.keyboard.send_key("Shift_L", False)
         self.started("mutter's keyboard", "mutter", lambda: not self.screen.key_down("Shift_L"))
 
 

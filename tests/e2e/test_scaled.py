@@ -10,28 +10,11 @@ from Xlib import Xatom
 
 from design import LETTER, LETTER_LABELS, MAIN, REPLIES, TESTS
 from waiting import wait_until
-from pobbin import Pobbin
 
 pytestmark = pytest.mark.desktops("openbox")
 
 # A desktop that has neither "MS Sans Serif" nor FreeSans, only DejaVu.
 DEJAVU_ONLY = {"FONTCONFIG_FILE": str(TESTS / "fonts" / "dejavu-only.conf")}
-
-
-@pytest.fixture
-def start_pobbin(desktop, screen, program):
-    """Starts Pobbin with the arguments and environment given, and waits for its main window;
-    whatever it started is stopped after the test."""
-    started = []
-
-    def start(*arguments, env=None):
-        process = desktop.start_pobbin(program, *arguments, env=env)
-        started.append(process)
-        return Pobbin(desktop, process, screen)
-
-    yield start
-    for process in started:
-        desktop.stop_pobbin(process)
 
 
 def bring_up_letter(pobbin):

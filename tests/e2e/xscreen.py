@@ -23,13 +23,39 @@ MODIFIERS = {"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L"}
 KEYSTROKE = 0.012
 
 
-class Screen:
-    """One connection to the X server of a desktop."""
+class Keyboard:
+    """Keys by name, pressed as a person presses them, on a keyboard that gives
+    send_key(name, pressed) for one key at a time."""
+
+    def key(self, *combinations):
+        """Presses and releases keys in turn, each one a name such as "space" or "shift+Tab"."""
+        for combination in combinations:
+            *modifiers, last = combination.split("+")
+            names = [MODIFIERS[modifier] for modifier in modifiers] + [last]
+            for name in names:
+                self.send_key(name, True)
+            for name in reversed(names):
+                self.send_key(name, False)
+
+    def hold(self, name, seconds):
+        """Holds a key down, as long as a person might, and lets it go."""
+        self.send_key(name, True)
+        time.sleep(seconds)
+        self.send_key(name, False)
+
+    def type(self, text):
+        self.key(*("space" if character == " " else character for character in text))
+
+
+class Screen(Keyboard):
+    """One connection to the X server of a desktop. Its keys are XTEST's, as from a keyboard on
+    the X server."""
 
     def __init__(self, name):
         self.name = name
         self.display = display.Display(name)
         self.root = self.display.screen().root
+        self.pings = 0
 
     def __enter__(self):
         return self
@@ -212,7 +238,7 @@ class Screen:
         far: it answers a window manager's ping in turn, as the root window hears."""
         # Qt answers to those who hear of the root window's own changes.
         self.root.change_attributes(event_mask=X.StructureNotifyMask)
-        self.pings = getattr(self, "pings", 0) + 1
+        self.pings += 1
         protocols = self.atom("WM_PROTOCOLS")
         ping = event.ClientMessage(window=window, client_type=protocols,
                                    data=(32, [self.atom("_NET_WM_PING"), self.pings, window.id,
@@ -253,33 +279,13 @@ class Screen:
             raise ValueError(f"no key on this keyboard gives {name}")
         return code
 
-    def _keys(self, combination):
-        *modifiers, key = combination.split("+")
-        return [self.keycode(MODIFIERS[modifier]) for modifier in modifiers], self.keycode(key)
-
     def key_down(self, name):
         """Whether the X server has the key down, whatever keyboard it came from."""
         code = self.keycode(name)
         return bool(self.display.query_keymap()[code // 8] & (1 << code % 8))
 
-    def key(self, *combinations):
-        """Presses and releases keys in turn, each one a name such as "space" or "shift+Tab"."""
-        for combination in combinations:
-            modifiers, key = self._keys(combination)
-            for code in modifiers + [key]:
-                self._send(X.KeyPress, code)
-            for code in reversed(modifiers + [key]):
-                self._send(X.KeyRelease, code)
-
-    def hold(self, name, seconds):
-        """Holds a key down, as long as a person might, and lets it go."""
-        code = self.keycode(name)
-        self._send(X.KeyPress, code)
-        time.sleep(seconds)
-        self._send(X.KeyRelease, code)
-
-    def type(self, text):
-        self.key(*("space" if character == " " else character for character in text))
+    def send_key(self, name, pressed):
+        self._send(X.KeyPress if pressed else X.KeyRelease, self.keycode(name))
 
     # The clipboard, through which a person reads a field.
 
