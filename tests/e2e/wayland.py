@@ -5,53 +5,108 @@ speaks to it (as WAYLAND_DEBUG=1 prints it): no X tool reaches a Wayland client.
 
 import re
 
-# "[1234567.890]  -> xdg_toplevel@14.set_title(" ")". The time is a 32-bit count of microseconds
-# that wraps every 72 minutes, printed seven digits wide before the point: a smaller count is
-# padded with spaces.
-REQUEST = re.compile(r"^\[ *[\d.]+\]  -> (\w+@\d+)\.(\w+)\((.*)\)$")
+# A request, "[1234567.890]  -> xdg_toplevel@14.set_title(" ")", or an event, which has no arrow.
+# The time is a 32-bit count of microseconds that wraps every 72 minutes, printed seven digits
+# wide before the point: a smaller count is padded with spaces. Newer wayland-clients name the
+# event queue in braces, mark events for objects already gone as discarded, and write
+# "xdg_toplevel#14".
+MESSAGE = re.compile(r"^\[ *(\d+)\.(\d+)\] (?:\{[^}]*\} )?(discarded )?( -> )?(\w+[@#]\d+)\.(\w+)"
+                     r"\((.*)\)$")
+OBJECT = re.compile(r"\w+[@#]\d+")
+WRAP = 1 << 32
 
 
 class Toplevel:
     """A window as the compositor knows it."""
 
-    def __init__(self, objects):
+    def __init__(self, objects, surface):
         self.objects = objects  # its xdg_toplevel, xdg_surface and wl_surface
+        self.surface = surface
         self.title = None
         self.app_id = None
         self.configured = False
         self.drawn = False
         self.destroyed = False
+        self.frames = set()  # the frame callbacks it has asked for and not yet been answered
+        self.destroyed_waiting = False  # whether it went with a frame callback unanswered
+        self.destroyed_at = None  # in microseconds, as the log counts them
+        self.key_before_destroy = None  # when the last key before that came
+
+
+class Protocol:
+    """The protocol log, read as it grows: every toplevel that Pobbin has made so far, in order,
+    and the one with the keyboard."""
+
+    def __init__(self, path):
+        self.path = path
+        self.offset = 0
+        self.made, self.surfaces, self.live, self.callbacks = [], {}, {}, {}
+        self.focus = None
+        self.last_key = None  # when the last key came, in microseconds
+
+    def read(self):
+        with open(self.path, "rb") as log:
+            log.seek(self.offset)
+            text = log.read()
+        # A line still being written waits for the next read.
+        text = text[:text.rfind(b"\n") + 1]
+        self.offset += len(text)
+        for line in text.decode("utf-8", errors="replace").splitlines():
+            message = MESSAGE.match(line)
+            if message is not None and not message.group(3):
+                self._take(message)
+        return self.made
+
+    def _take(self, message):
+        seconds, micro, _, request, target, name, args = message.groups()
+        time = (int(seconds) * 1000 + int(micro)) % WRAP
+        target = target.replace("#", "@")
+        objects = [o.replace("#", "@") for o in OBJECT.findall(args)]
+        if not request:
+            self._event(target, name, objects, time)
+        elif name == "get_xdg_surface":
+            self.surfaces[objects[0]] = objects[1]
+        elif name == "get_toplevel":
+            surface = self.surfaces[target]
+            self.made.append(Toplevel({objects[0], target, surface}, surface))
+            self.live.update(dict.fromkeys(self.made[-1].objects, self.made[-1]))
+        elif target in self.live:
+            toplevel = self.live[target]
+            if name in ("set_title", "set_app_id"):
+                setattr(toplevel, name[4:], args[1:-1])
+            elif name == "ack_configure":
+                toplevel.configured = True
+            elif name == "attach" and objects and toplevel.configured:
+                # A buffer after the compositor's first configure puts the window on screen.
+                toplevel.drawn = True
+            elif name == "frame":
+                toplevel.frames.add(objects[0])
+                self.callbacks[objects[0]] = toplevel
+            elif name == "destroy" and target.startswith("xdg_toplevel@"):
+                toplevel.destroyed = True
+                toplevel.destroyed_waiting = bool(toplevel.frames)
+                toplevel.destroyed_at = time
+                toplevel.key_before_destroy = self.last_key
+                for key in toplevel.objects:
+                    del self.live[key]
+                if self.focus is toplevel:
+                    self.focus = None
+
+    def _event(self, target, name, objects, time):
+        if name == "done" and target in self.callbacks:
+            self.callbacks.pop(target).frames.discard(target)
+        elif target.startswith("wl_keyboard@"):
+            if name == "enter":
+                self.focus = self.live.get(objects[0])
+            elif name == "leave":
+                self.focus = None
+            elif name == "key":
+                self.last_key = time
 
 
 def toplevels(protocol_log):
     """Every toplevel that Pobbin has made so far, in order."""
-    made, surfaces, live = [], {}, {}
-    with open(protocol_log, encoding="utf-8", errors="replace") as log:
-        for line in log:
-            request = REQUEST.match(line)
-            if request is None:
-                continue
-            target, name, args = request.groups()
-            objects = re.findall(r"\w+@\d+", args)
-            if name == "get_xdg_surface":
-                surfaces[objects[0]] = objects[1]
-            elif name == "get_toplevel":
-                made.append(Toplevel({objects[0], target, surfaces[target]}))
-                live.update(dict.fromkeys(made[-1].objects, made[-1]))
-            elif target in live:
-                toplevel = live[target]
-                if name in ("set_title", "set_app_id"):
-                    setattr(toplevel, name[4:], args[1:-1])
-                elif name == "ack_configure":
-                    toplevel.configured = True
-                elif name == "attach" and objects and toplevel.configured:
-                    # A buffer after the compositor's first configure puts the window on screen.
-                    toplevel.drawn = True
-                elif name == "destroy" and target.startswith("xdg_toplevel@"):
-                    toplevel.destroyed = True
-                    for key in toplevel.objects:
-                        del live[key]
-    return made
+    return Protocol(protocol_log).read()
 
 
 def shown(protocol_log):
