@@ -203,3 +203,11 @@ def test_letter_on_a_wayland_desktop(accessible_pobbin):
         f"with the letter up again, the windows on the screen are {shown(log)}"
     assert {toplevel.app_id for toplevel in toplevels(log)} == {APP_ID}, \
         "not every window carries the desktop entry's name"
+
+    # A press hard on the heels of OK, while the letter may still be on its way out, leaves it up.
+    press(find(again, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+    press(button)
+    assert wait_until(lambda: shown(log) == both), \
+        f"after OK and a press at once, the windows on the screen are {shown(log)}"
+    assert not wait_until(lambda: shown(log) != both, seconds=1), \
+        f"after OK and a press at once, the letter went: the windows are {shown(log)}"
