@@ -23,6 +23,7 @@ import subprocess
 import sys
 import tempfile
 import time
+from collections import Counter
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
@@ -131,22 +132,20 @@ def setup():
 
 def report(arguments, results, seconds):
     aborted = [r for r in results if r["status"] == -signal.SIGABRT]
-    at_exit = [r for r in aborted if r["end"] == "exit"]
     letters = sum(r["letters"] for r in results)
     waiting = sum(r["waiting"] for r in results)
     delays = sorted(d for r in results for d in r["delays"])
+    others = Counter(f"{r['end']}, status {r['status']}" for r in results
+                     if r["status"] != -signal.SIGABRT and (r["end"], r["status"]) != ("exit", 0))
     print(f"Pobbin: {arguments.pobbin}")
     print(f"Setup: {setup()}; mutter headless on Wayland, keys 12 ms apart, WAYLAND_DEBUG=1; "
           f"{os.cpu_count()} cores, {arguments.parallel} starts at once")
     print(f"Starts: {len(results)}, {arguments.letters} letters each, in {seconds / 60:.1f} min")
     print(f"Letters put away: {letters}")
-    print(f"Aborts: {len(aborted)} ({len(at_exit)} of them as the main window closed), "
-          f"{sum(r['assertion'] for r in aborted)} with \"{ASSERTION} 'proxy->refcount > 0'\"")
-    others = {}
-    for r in results:
-        if r["status"] != -signal.SIGABRT and not (r["end"] == "exit" and r["status"] == 0):
-            others[f"{r['end']} ({r['status']})"] = others.get(f"{r['end']} ({r['status']})", 0) + 1
-    print(f"Other ends: {others or 'none'}")
+    print(f"Aborts: {len(aborted)} ({sum(r['end'] == 'exit' for r in aborted)} as the main "
+          f"window closed), {sum(r['assertion'] for r in aborted)} with \"{ASSERTION} "
+          f"'proxy->refcount > 0' failed\"")
+    print(f"Other ends: {', '.join(f'{n} {end}' for end, n in others.items()) or 'none'}")
     if letters:
         print(f"Letters hidden with a frame callback unanswered: {waiting} "
               f"({100 * waiting / letters:.1f}%)")

@@ -204,9 +204,11 @@ def test_letter_on_a_wayland_desktop(accessible_pobbin):
     assert {toplevel.app_id for toplevel in toplevels(log)} == {APP_ID}, \
         "not every window carries the desktop entry's name"
 
-    # A press hard on the heels of OK, while the letter may still be on its way out, leaves it up.
+    # A press hard on the heels of OK, while the letter may still be on its way out, leaves it
+    # up: gone and back, or never gone. Whatever OK does comes well within a second.
     press(find(again, pyatspi.ROLE_PUSH_BUTTON, "OK"))
     press(button)
+    wait_until(lambda: shown(log) != both, seconds=1)
     assert wait_until(lambda: shown(log) == both), \
         f"after OK and a press at once, the windows on the screen are {shown(log)}"
     assert not wait_until(lambda: shown(log) != both, seconds=1), \
