@@ -30,8 +30,8 @@ protected:
 
 private:
     void Command1_Click();
-    // Hides the letter: at once, or where Qt's Wayland plugin needs it, at the window's next
-    // update request.
+    // Hides the letter: at once, or where Qt's Wayland plugin needs it, once the compositor has
+    // answered the letter's frames.
     void putAway();
     void hideNow();
 
