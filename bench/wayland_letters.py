@@ -38,12 +38,14 @@ from wayland import WRAP, Protocol  # noqa: E402
 SHOW_KEYS = ("space", "Return")
 HIDE_KEYS = ("Escape", "Return")
 ASSERTION = "wl_proxy_unref: Assertion"
+OTHER_ENDS = {"exit": "closed, with exit status {}", "ended": "ended early, with status {}",
+              "running": "still running at the end, and stopped", "failed": "not started"}
 
 
 def one_start(program, letters, folder):
     """Runs Pobbin once: the replies, then the letter shown and put away the number of times
     given, then the main window closed. Gives what happened."""
-    result = {"letters": 0, "waiting": 0, "delays": [], "end": "stuck", "status": None,
+    result = {"letters": 0, "waiting": 0, "delays": [], "end": "running", "status": None,
               "assertion": False}
     desktop = MutterWayland(Path(folder))
     try:
@@ -135,7 +137,7 @@ def report(arguments, results, seconds):
     letters = sum(r["letters"] for r in results)
     waiting = sum(r["waiting"] for r in results)
     delays = sorted(d for r in results for d in r["delays"])
-    others = Counter(f"{r['end']}, status {r['status']}" for r in results
+    others = Counter(OTHER_ENDS[r["end"]].format(r["status"]) for r in results
                      if r["status"] != -signal.SIGABRT and (r["end"], r["status"]) != ("exit", 0))
     print(f"Pobbin: {arguments.pobbin}")
     print(f"Setup: {setup()}; mutter headless on Wayland, keys 12 ms apart, WAYLAND_DEBUG=1; "
@@ -187,6 +189,8 @@ def main():
                       f"{sum(r['status'] == -signal.SIGABRT for r in results)} aborts",
                       file=sys.stderr, flush=True)
     report(arguments, results, time.monotonic() - began)
+    if not any(r["letters"] for r in results):
+        sys.exit("wayland_letters: no letter was put away")
 
 
 if __name__ == "__main__":
