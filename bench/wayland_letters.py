@@ -6,10 +6,12 @@ headless, with keys from its remote desktop service, as the end-to-end tests hav
 the starts that abort. It prints figures and checks nothing.
 
     bench/wayland_letters.py [--starts N] [--letters N] [--parallel N] [--pobbin PATH]
+                             [--printed-by mutter]
 
 Each start gets a desktop of its own. Pobbin runs as the tests run it, printing the protocol it
 speaks to the compositor (WAYLAND_DEBUG=1): the letter's windows and the keyboard's focus are
-read from there, and the protocol's printing makes the abort come more often. The keys come
+read from there, and the protocol's printing makes the abort come more often. With
+--printed-by mutter, mutter prints it instead, and Pobbin runs as a person's does. The keys come
 12 ms apart; the hiding keys are Escape and Return on OK in turn, the showing ones space and
 Return on the main button.
 """
@@ -42,18 +44,23 @@ OTHER_ENDS = {"exit": "closed, with exit status {}", "ended": "ended early, with
               "running": "still running at the end, and stopped", "failed": "not started"}
 
 
-def one_start(program, letters, folder):
+def one_start(program, letters, printed_by, folder):
     """Runs Pobbin once: the replies, then the letter shown and put away the number of times
     given, then the main window closed. Gives what happened."""
     result = {"letters": 0, "waiting": 0, "delays": [], "end": "running", "status": None,
               "assertion": False}
     desktop = MutterWayland(Path(folder))
+    by_mutter = printed_by == "mutter"
     try:
+        if by_mutter:
+            desktop.env["WAYLAND_DEBUG"] = "server"
         desktop.start()
+        desktop.env.pop("WAYLAND_DEBUG", None)
         keyboard = desktop.keyboard
-        process = desktop.start_pobbin(program, env={"QT_QPA_PLATFORM": "wayland",
-                                                     "WAYLAND_DEBUG": "1"})
-        log = Protocol(desktop.processes.folder / "pobbin.log")
+        env = {"QT_QPA_PLATFORM": "wayland"} if by_mutter else {"QT_QPA_PLATFORM": "wayland",
+                                                                  "WAYLAND_DEBUG": "1"}
+        process = desktop.start_pobbin(program, env=env)
+        log = Protocol(desktop.processes.folder / f"{printed_by}.log", by_mutter)
 
         def ended():
             return process.poll() is not None
@@ -112,7 +119,7 @@ def start_in_process(arguments):
     """One start, in a process of its own: GLib's D-Bus thread outlives no fork, and a start
     that goes wrong takes nothing else with it."""
     command = [sys.executable, __file__, "--one-start", "--letters", str(arguments.letters),
-               "--pobbin", arguments.pobbin]
+               "--pobbin", arguments.pobbin, "--printed-by", arguments.printed_by]
     done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
                           timeout=arguments.letters * 30 + 120, check=False)
     lines = done.stdout.strip().splitlines()
@@ -140,8 +147,10 @@ def report(arguments, results, seconds):
     others = Counter(OTHER_ENDS[r["end"]].format(r["status"]) for r in results
                      if r["status"] != -signal.SIGABRT and (r["end"], r["status"]) != ("exit", 0))
     print(f"Pobbin: {arguments.pobbin}")
-    print(f"Setup: {setup()}; mutter headless on Wayland, keys 12 ms apart, WAYLAND_DEBUG=1; "
-          f"{os.cpu_count()} cores, {arguments.parallel} starts at once")
+    printing = {"pobbin": "WAYLAND_DEBUG=1", "mutter": "WAYLAND_DEBUG=server in mutter"}
+    print(f"Setup: {setup()}; mutter headless on Wayland, keys 12 ms apart, "
+          f"{printing[arguments.printed_by]}; {os.cpu_count()} cores, {arguments.parallel} starts "
+          "at once")
     print(f"Starts: {len(results)}, {arguments.letters} letters each, in {seconds / 60:.1f} min")
     print(f"Letters put away: {letters}")
     print(f"Aborts: {len(aborted)} ({sum(r['end'] == 'exit' for r in aborted)} as the main "
@@ -167,6 +176,8 @@ def main():
                         help="starts at once, each on a desktop of its own (%(default)s)")
     parser.add_argument("--pobbin", default=str(SOURCE / "build" / "default" / "ui" / "Pobbin"),
                         help="the program (%(default)s)")
+    parser.add_argument("--printed-by", choices=("pobbin", "mutter"), default="pobbin",
+                        help="who prints the protocol (%(default)s)")
     parser.add_argument("--label", help="the name of the table row printed last")
     parser.add_argument("--one-start", action="store_true", help=argparse.SUPPRESS)
     arguments = parser.parse_args()
@@ -176,7 +187,8 @@ def main():
         # Ended from outside, it still stops its desktop.
         signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
         with tempfile.TemporaryDirectory(prefix="pobbin-letters-") as folder:
-            print(json.dumps(one_start(arguments.pobbin, arguments.letters, folder)))
+            print(json.dumps(one_start(arguments.pobbin, arguments.letters, arguments.printed_by,
+                                       folder)))
         return
 
     began = time.monotonic()

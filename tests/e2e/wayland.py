@@ -35,10 +35,12 @@ class Toplevel:
 
 class Protocol:
     """The protocol log, read as it grows: every toplevel that Pobbin has made so far, in order,
-    and the one with the keyboard."""
+    and the one with the keyboard. The compositor can print the protocol too (WAYLAND_DEBUG=server),
+    where the arrow marks the events."""
 
-    def __init__(self, path):
+    def __init__(self, path, printed_by_compositor=False):
         self.path = path
+        self.printed_by_compositor = printed_by_compositor
         self.offset = 0
         self.made, self.surfaces, self.live, self.callbacks = [], {}, {}, {}
         self.focus = None
@@ -58,7 +60,8 @@ class Protocol:
         return self.made
 
     def _take(self, message):
-        seconds, micro, _, request, target, name, args = message.groups()
+        seconds, micro, _, arrow, target, name, args = message.groups()
+        request = bool(arrow) != self.printed_by_compositor
         time = (int(seconds) * 1000 + int(micro)) % WRAP
         target = target.replace("#", "@")
         objects = [o.replace("#", "@") for o in OBJECT.findall(args)]
