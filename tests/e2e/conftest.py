@@ -67,6 +67,8 @@ def pytest_collection_modifyitems(config, items):
     if config.getoption("list_sessions"):
         sessions = sorted({(Path(item.fspath).stem, item.callspec.params["desktop"])
                            for item in items if hasattr(item, "callspec")})
+        # Each on a line of its own, apart from what pytest shows as it collects.
+        print()
         for module, desktop in sessions:
             print(module, desktop)
         items.clear()

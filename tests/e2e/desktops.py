@@ -10,6 +10,7 @@ whole when the desktop stops, whatever the test did.
 """
 
 import os
+import shutil
 import signal
 import socket
 import subprocess
@@ -291,9 +292,20 @@ class Weston(WaylandDesktop):
     compositor = "weston"
 
     def compositor_command(self, socket_name):
-        # No idle timeout blanks the output.
+        # No idle timeout blanks the output. The output is drawn, as a person's is, and weston's
+        # screenshooter may take it: only the tests' own clients are there to ask.
         return ["weston", "--backend=headless-backend.so", f"--socket={socket_name}",
-                "--idle-time=0"]
+                "--idle-time=0", "--use-pixman", "--debug"]
+
+    def screenshot(self, path):
+        # The screenshooter saves the picture where it runs, under a name of its own.
+        shots = self.folder / "screenshots"
+        shots.mkdir(exist_ok=True)
+        subprocess.run(["weston-screenshooter"], env=self.env, cwd=shots, check=True, timeout=30,
+                       capture_output=True)
+        taken = max(shots.glob("*.png"), key=lambda shot: shot.stat().st_mtime)
+        shutil.move(taken, path)
+        return path
 
 
 def accepts(path):
@@ -346,6 +358,10 @@ class MutterWayland(WaylandDesktop):
 
     def serving(self, compositor):
         return mutter_serving(self, compositor)
+
+    def screenshot(self, path):
+        return ("mutter gives no picture of its screen: without GNOME Shell, which has the "
+                "screenshot service, it gives its screen only as a stream through PipeWire")
 
     def start(self):
         super().start()
