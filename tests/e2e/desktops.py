@@ -221,6 +221,11 @@ class XDesktop(Desktop):
         self.screen.screenshot(path)
         return path
 
+    def input_delivered(self):
+        """Waits until the X server has passed on to the programs every key and click sent so
+        far: XTEST's are, once the server has answered after them."""
+        self.screen.display.sync()
+
     def stop(self):
         if self.screen is not None:
             self.screen.close()
@@ -343,6 +348,15 @@ class MutterX11(XDesktop):
         self.started("mutter's keyboard", "mutter", shift_down)
         self.keyboard.send_key("Shift_L", False)
         self.started("mutter's keyboard", "mutter", lambda: not self.screen.key_down("Shift_L"))
+
+    def input_delivered(self):
+        # mutter passes its keys on to the X server in turn, a moment after it is sent them: once
+        # a modifier sent last is down there, all that came before it has been passed on.
+        for pressed in (True, False):
+            self.keyboard.send_key("Shift_L", pressed)
+            down = wait_until(lambda: self.screen.key_down("Shift_L"),
+                              until=lambda down: down == pressed)
+            assert down == pressed, "mutter did not pass its keys on to the X server"
 
 
 class MutterWayland(WaylandDesktop):

@@ -56,10 +56,20 @@ class Pobbin:
         held = wait_until(self.clipboard.text, until=lambda text: text == marker)
         assert held == marker, "the clipboard took no text"
         copy()
-        # The copy reaches the clipboard a moment after the keys; an empty field is given that
-        # moment to prove it has nothing.
-        text = wait_until(self.clipboard.text, until=lambda text: text != marker, seconds=2.0)
+        # Once Pobbin has caught up with the keys, what it copied is on the clipboard, and a
+        # marker still there is an empty field.
+        self.caught_up()
+        text = self.clipboard.text()
         return "" if text == marker else text
+
+    def caught_up(self):
+        """Waits until Pobbin has handled every key and click sent so far, and done all they
+        asked of it. Qt answers a ping as it reads it, and delivers the input read along with it
+        only afterwards: the answer to a second ping, asked for once the first is answered,
+        comes after that."""
+        self.desktop.input_delivered()
+        for _ in range(2):
+            self.window_manager.ping(self.main)
 
     def read_field(self):
         """Reads the field as a person would: click into it, select all and copy."""
