@@ -18,8 +18,10 @@ import pytest
 pytest.register_assert_rewrite("accessible", "desktops", "pobbin", "screenreader", "xscreen")
 
 from accessible import AccessibilityBus, AccessiblePobbin
+from design import REPLIES
 from desktops import DESKTOPS, X11
 from pobbin import Pobbin
+from waiting import wait_until
 
 BUILT = Path(__file__).resolve().parents[2] / "build" / "default" / "ui" / "Pobbin"
 # Each phase's report of a test, by phase ("setup", "call", "teardown"), and its desktop.
@@ -200,3 +202,11 @@ def accessible_pobbin(desktop, accessibility, program):
     finally:
         desktop.stop_pobbin(process)
 
+
+@pytest.fixture
+def letter(pobbin):
+    """The letter, brought up by the twelfth press."""
+    pobbin.press(len(REPLIES) + 1)
+    letters = wait_until(pobbin.letters)
+    assert len(letters) == 1, f"the {len(REPLIES) + 1}th press did not bring up one letter"
+    return letters[0]

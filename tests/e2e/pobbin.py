@@ -78,6 +78,11 @@ class Pobbin:
             self.keyboard.key("ctrl+a", "ctrl+c")
         return self.copied(copy)
 
+    def read_field_by_keys(self, there, back):
+        """Reads the field with keys only: one key moves the focus to the field, the other
+        back."""
+        return self.copied(lambda: self.keyboard.key(there, "ctrl+a", "ctrl+c", back))
+
     def type_into_field(self, text):
         self.mouse.click(self.main, FIELD_POINT)
         self.keyboard.type(text)

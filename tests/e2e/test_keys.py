@@ -1,20 +1,14 @@
 # SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
 # SPDX-License-Identifier: MIT
 """Keys: Pobbin used from the keyboard alone, with no mouse moves and no clicks, so the focus is
-wherever the keys and the window manager have put it."""
+wherever the keys and the window manager have put it. The letter by keys has a module of its own,
+test_letter_keys.py."""
 
 import pytest
 
 from accessible import states
-from design import REPLIES
+from design import PRESS_KEYS, REPLIES
 from waiting import wait_until
-
-PRESS_KEYS = ["space", "Return", "KP_Enter"]
-
-
-def read_field_by_keys(pobbin, there, back):
-    """Reads the field with keys only: one key moves the focus to the field, the other back."""
-    return pobbin.copied(lambda: pobbin.keyboard.key(there, "ctrl+a", "ctrl+c", back))
 
 
 def test_keys_press_the_button_and_move_between_controls(pobbin):
@@ -25,36 +19,8 @@ def test_keys_press_the_button_and_move_between_controls(pobbin):
         key = PRESS_KEYS[number % 3]
         pobbin.keyboard.key(key)
         there, back = ("Tab", "shift+Tab") if number % 2 else ("shift+Tab", "Tab")
-        assert read_field_by_keys(pobbin, there, back) == reply, \
+        assert pobbin.read_field_by_keys(there, back) == reply, \
             f"the field did not say reply {number} after {key}, read through {there}"
-
-
-@pytest.mark.parametrize("show, hide", [("Return", "Escape"), ("KP_Enter", "space"),
-                                        ("space", "Return"), ("Return", "KP_Enter")])
-def test_keys_bring_the_letter_and_put_it_away(pobbin, show, hide):
-    """The letter comes up active with the focus on OK, which the same keys press, and Escape
-    puts it away as OK does. Then the main window has the focus back on its button, and the next
-    key is the next press, which shows the same letter again."""
-    for _ in REPLIES:
-        pobbin.keyboard.key("space")
-    letter = None
-    for time in ("first", "second"):
-        pobbin.keyboard.key(show)
-        shown = wait_until(pobbin.letters)
-        assert len(shown) == 1, f"{show} did not bring up one letter the {time} time"
-        assert letter is None or shown == [letter], f"{show} brought up a second letter"
-        letter = shown[0]
-        assert pobbin.active(letter) == letter, \
-            f"the letter is not active once {show} has brought it up"
-
-        pobbin.keyboard.key(hide)
-        left = wait_until(pobbin.letters, until=lambda letters: not letters)
-        assert left == [], f"{hide} did not put the letter away"
-        assert pobbin.active(pobbin.main) == pobbin.main, \
-            f"the main window is not active after {hide}"
-        assert read_field_by_keys(pobbin, "Tab", "shift+Tab") == "", \
-            f"the field was not empty with the letter put away by {hide}"
-    assert pobbin.letters(visible=False) == [letter], "the keys made more than one letter"
 
 
 @pytest.mark.parametrize("key", PRESS_KEYS)
