@@ -102,11 +102,12 @@ def pytest_runtest_makereport(item, call):
     name = re.sub(r"[^\w.\[\]-]+", "-", item.nodeid.replace(".py::", "-"))
     picture = failures_folder(item.config) / f"{name}.png"
     if report.failed:
-        picture.parent.mkdir(parents=True, exist_ok=True)
         try:
+            picture.parent.mkdir(parents=True, exist_ok=True)
             taken = desktop.screenshot(picture)
         except (OSError, subprocess.SubprocessError) as error:
-            taken = f"no picture of the desktop: {error}"
+            said = getattr(error, "stderr", None) or ""
+            taken = f"no picture of the desktop: {error}\n{said}".strip()
         report.sections.append(("the desktop's picture", str(taken)))
     elif report.when == "call":
         # A picture left by an earlier failure of this test would mislead.

@@ -307,7 +307,7 @@ class Weston(WaylandDesktop):
         shots = self.folder / "screenshots"
         shots.mkdir(exist_ok=True)
         subprocess.run(["weston-screenshooter"], env=self.env, cwd=shots, check=True, timeout=30,
-                       capture_output=True)
+                       capture_output=True, text=True)
         taken = max(shots.glob("*.png"), key=lambda shot: shot.stat().st_mtime)
         shutil.move(taken, path)
         return path

@@ -170,7 +170,7 @@ class Screen:
     def screenshot(self, path):
         """Saves what the whole screen shows as a PNG file."""
         subprocess.run(["import", "-display", self.name, "-window", "root", str(path)],
-                       check=True, timeout=30, capture_output=True)
+                       check=True, timeout=30, capture_output=True, text=True)
 
 
 class WindowManager:
