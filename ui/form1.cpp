@@ -3,13 +3,11 @@
 
 #include "form1.h"
 
-#include "accessibility.h"
 #include "announcer.h"
 #include "form2.h"
 #include "returnkey.h"
 #include "twips.h"
 
-#include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -27,7 +25,6 @@ Form1::Form1(QWidget *parent)
     // name, and window managers with a name of their own; a single space shows as nothing.
     setWindowTitle(QStringLiteral(" "));
     // A screen reader names the window all the same.
-    QAccessible::installFactory(accessibleInterface);
     setAccessibleName(QStringLiteral("Pobbin"));
 
     Command1->setObjectName(QStringLiteral("Command1"));

@@ -3,12 +3,10 @@
 
 #include "form2.h"
 
-#include "accessibility.h"
 #include "letterlabel.h"
 #include "returnkey.h"
 #include "twips.h"
 
-#include <QAccessible>
 #include <QPushButton>
 
 namespace {
@@ -59,7 +57,6 @@ Form2::Form2(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Complaint Letter"));
-    QAccessible::installFactory(accessibleInterface);
     setGeometry(rectFromTwips(1440, 3210, 6615, 5415));
     setFixedSize(size());
     // Closing the main window ends the program even while the letter is up.

@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
 // SPDX-License-Identifier: MIT
 
+#include "accessibility.h"
 #include "form1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
@@ -39,6 +41,9 @@ void repeatHeldKeysByPresses()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Before any widget: Qt keeps the first interface it makes for a widget, and makes one as
+    // soon as a screen reader may hear of the widget, as of its title being set.
+    QAccessible::installFactory(accessibleInterface);
     QApplication::setApplicationName(QStringLiteral("Pobbin"));
     QApplication::setApplicationVersion(QStringLiteral(POBBIN_VERSION));
     // Lets the desktop match the window to the installed entry and its icon.

@@ -7,8 +7,10 @@ import re
 
 # "[1234567.890]  -> xdg_toplevel@14.set_title(" ")". The time is a 32-bit count of microseconds
 # that wraps every 72 minutes, printed seven digits wide before the point: a smaller count is
-# padded with spaces.
-REQUEST = re.compile(r"^\[ *[\d.]+\]  -> (\w+@\d+)\.(\w+)\((.*)\)$")
+# padded with spaces. libwayland 1.23 names the event queue after the time, and writes an object
+# as xdg_toplevel#14: "[1234567.890] {Default Queue}  -> xdg_toplevel#14.set_title(" ")".
+REQUEST = re.compile(r"^\[ *[\d.]+\] (?:\{[^}]*\} )? -> (\w+[@#]\d+)\.(\w+)\((.*)\)$")
+OBJECT = re.compile(r"\w+[@#]\d+")
 
 
 class Toplevel:
@@ -32,7 +34,9 @@ def toplevels(protocol_log):
             if request is None:
                 continue
             target, name, args = request.groups()
-            objects = re.findall(r"\w+@\d+", args)
+            # One spelling of an object whichever libwayland wrote the line.
+            target = target.replace("#", "@")
+            objects = [found.replace("#", "@") for found in OBJECT.findall(args)]
             if name == "get_xdg_surface":
                 surfaces[objects[0]] = objects[1]
             elif name == "get_toplevel":

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
 // SPDX-License-Identifier: MIT
 
+#include "accessibility.h"
 #include "announcer.h"
 #include "expected_geometry.h"
 #include "expected_replies.h"
@@ -56,6 +57,8 @@ class TestForm1 : public QObject
     Q_OBJECT
 
 private slots:
+    // As the program does, before any widget is made.
+    void initTestCase() { QAccessible::installFactory(accessibleInterface); }
     void init();
     void cleanup();
 

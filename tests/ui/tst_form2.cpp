@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
 // SPDX-License-Identifier: MIT
 
+#include "accessibility.h"
 #include "expected_geometry.h"
 #include "form2.h"
 #include "letterlabel.h"
@@ -34,6 +35,8 @@ class TestForm2 : public QObject
     Q_OBJECT
 
 private slots:
+    // As the program does, before any widget is made.
+    void initTestCase() { QAccessible::installFactory(accessibleInterface); }
     void init();
     void cleanup();
 
@@ -133,21 +136,17 @@ void TestForm2::readsAsLetter_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("asRead");
 
-    const QString s = QStringLiteral(" ");
+    // a and b with a run of spaces between them.
+    const auto run = [](int spaces) { return "a" + QString(spaces, u' ') + "b"; };
     QTest::newRow("single spaces stay") << "a b c"
                                         << "a b c";
     QTest::newRow("two spaces stay") << "end.  Next"
                                      << "end.  Next";
-    QTest::newRow("40 spaces stay") << "a" + s.repeated(40) + "b"
-                                    << "a" + s.repeated(40) + "b";
-    QTest::newRow("41 spaces end the line") << "a" + s.repeated(41) + "b"
-                                            << "a\nb";
-    QTest::newRow("143 spaces end the line") << "a" + s.repeated(143) + "b"
-                                             << "a\nb";
-    QTest::newRow("144 spaces leave a blank line") << "a" + s.repeated(144) + "b"
-                                                   << "a\n\nb";
-    QTest::newRow("several runs") << s.repeated(50) + "a" + s.repeated(200) + "b "
-                                  << "\na\n\nb ";
+    QTest::newRow("40 spaces stay") << run(40) << run(40);
+    QTest::newRow("41 spaces end the line") << run(41) << "a\nb";
+    QTest::newRow("143 spaces end the line") << run(143) << "a\nb";
+    QTest::newRow("144 spaces leave a blank line") << run(144) << "a\n\nb";
+    QTest::newRow("several runs") << QString(50, u' ') + run(200) << "\na\n\nb";
 
     QTest::newRow("warning")
         << Form2().findChild<QLabel *>("Label1")->text()
