@@ -85,7 +85,9 @@ class Screen:
                     walk(child)
 
         walk(self.root)
-        return found
+        # A window that the window manager puts into its frame meanwhile is met twice: beside
+        # the frame, and in it.
+        return list(dict.fromkeys(found))
 
     def viewable(self, window):
         try:
