@@ -37,7 +37,8 @@ class Pobbin:
 
     def press(self, times=1):
         """Clicks the main window's button, one click at a time."""
-        self.mouse.click(self.main, BUTTON_POINT, times)
+        for _ in range(times):
+            self.mouse.click(self.main, BUTTON_POINT)
 
     def press_ok(self, letter):
         self.mouse.click(letter, OK_POINT)
