@@ -198,7 +198,7 @@ class XDesktop(Desktop):
     def __init__(self, folder, size=None):
         super().__init__(folder)
         self.size = size or self.size
-        self.screen = None
+        self.screen = self.window_manager = self.mouse = self.clipboard = None
 
     def start(self):
         self.start_xvfb()
