@@ -36,11 +36,12 @@ def test_the_window_managers_key_ends_pobbin(pobbin):
 
 
 @pytest.mark.desktops("mutter-wayland")
-def test_keys_on_a_wayland_desktop(desktop, accessible_pobbin):
+def test_keys_on_a_wayland_desktop(accessible_pobbin):
     """On GNOME's Wayland desktop, with keys from mutter's own keyboard: a held key presses once,
     the keys go through the replies, and the letter comes up active, put away by Escape and by
     Return on OK, each time handing the keyboard back to the main window."""
-    keyboard, app = desktop.keyboard, accessible_pobbin
+    app = accessible_pobbin
+    keyboard = app.keyboard
 
     def active(accessible, why):
         seen = wait_until(lambda: states(accessible), until=lambda seen: "active" in seen)
