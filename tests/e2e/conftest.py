@@ -7,6 +7,7 @@ A test names its desktops with @pytest.mark.desktops(...), X11's by default, and
 each; `pytest -k metacity` picks one of them, and `--desktop NAME` picks one exactly.
 """
 
+import contextlib
 import os
 import re
 import subprocess
@@ -111,7 +112,8 @@ def pytest_runtest_makereport(item, call):
         report.sections.append(("the desktop's picture", str(taken)))
     elif report.when == "call":
         # A picture left by an earlier failure of this test would mislead.
-        picture.unlink(missing_ok=True)
+        with contextlib.suppress(OSError):
+            picture.unlink(missing_ok=True)
 
 
 @pytest.fixture
