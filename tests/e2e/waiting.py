@@ -7,7 +7,7 @@ import time
 from gi.repository import GLib
 
 
-def wait_until(read, until=bool, seconds=10.0):
+def wait_until(read, *, until=bool, seconds=10.0):
     """Reads a value until until(value) holds, a true value by default, or the time runs out, and
     gives the last value read: the test then checks that value, so a failure shows what was seen.
     Events from the buses are handled while waiting."""
