@@ -173,7 +173,7 @@ class Orca:
     def heard(self, until, seconds=10.0):
         """Listens until what Orca has presented since it was last heard out meets until(events),
         or the time runs out, and gives all of that."""
-        wait_until(lambda: until(self.new()), seconds)
+        wait_until(self.new, until=until, seconds=seconds)
         events = self.new()
         self._seen += len(events)
         return events

@@ -7,7 +7,7 @@ import re
 
 import pytest
 
-from accessible import labels, letter_window
+from accessible import AccessiblePobbin, labels
 from design import REPLIES
 from screenreader import Orca, brailled, messages, speech_synthesisers, spoken
 from waiting import wait_until
@@ -107,7 +107,7 @@ LETTER_END = "\n\nP.S.  I will definitely attend the annual meeting"
 
 def letter_as_shown(app):
     """The letter's text as the accessibility bus gives it: its labels, one after another."""
-    letter = wait_until(lambda: letter_window(app))
+    letter = app.letter()
     assert letter, "the letter is not on the accessibility bus"
     return " ".join(label.name for label in labels(letter))
 
@@ -123,8 +123,7 @@ def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
     # The letter comes with the press after the last reply.
     for _ in replies_pressed(pobbin, orca):
         pass
-    app = accessibility.application(pobbin.pid)
-    assert app is not None, "Pobbin is not on the accessibility bus"
+    app = AccessiblePobbin(pobbin.desktop, accessibility, pobbin.process)
 
     for show, hide in (("Return", "Escape"), ("space", "Return")):
         pobbin.keyboard.key(show)
@@ -156,7 +155,8 @@ def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
         said = without_key_echo(spoken(orca.heard(lambda new: "Pobbin push button" in spoken(new))))
         assert said == ["Pobbin frame", "Pobbin push button"], \
             f"the letter put away by {hide} was followed by {said}, not by the button's focus"
-        assert wait_until(lambda: not pobbin.letters()), \
+        left = wait_until(pobbin.letters, until=lambda letters: not letters)
+        assert left == [], \
             f"the letter was still on the screen after {hide}"
 
     late = afterwards(orca, spoken)
