@@ -5,6 +5,7 @@
 // it to Qt, the reply or the letter, and the repaint that follows. Run with
 // QT_QPA_PLATFORM=offscreen, or on a desktop.
 #include "form1.h"
+#include "quietaboutraise.h"
 #include "replysequence.h"
 
 #include <QApplication>
@@ -42,15 +43,6 @@ private:
 };
 
 constexpr int replyPresses = ReplySequence::LetterPress - 1;
-
-// The offscreen platform cannot raise a window and says so at every letter press.
-QtMessageHandler defaultHandler = nullptr;
-
-void quietAboutRaise(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message != QLatin1String("This plugin does not support raise()"))
-        defaultHandler(type, context, message);
-}
 
 void BM_ReplyClick(benchmark::State &state)
 {
@@ -98,7 +90,7 @@ BENCHMARK(BM_LetterClick);
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    defaultHandler = qInstallMessageHandler(quietAboutRaise);
+    const QuietAboutRaise quiet;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -3,6 +3,8 @@
 
 // The toolkit's own floor: an empty top-level widget at the main window's geometry. It draws no
 // control, so it loads no widget style.
+#include "expected_geometry.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -10,8 +12,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QWidget window;
-    // A left, top, width and height as designed, filled in by bench/CMakeLists.txt.
-    window.setGeometry(POBBIN_FORM1_RECT);
+    window.setGeometry(designedRect("Form1"));
     window.show();
     return QApplication::exec();
 }

@@ -3,6 +3,8 @@
 
 // The floor Pobbin's start-up is held against: its main window written as plainly as Qt allows,
 // a top-level widget holding a push button and a line edit at the same geometry, nothing else.
+#include "expected_geometry.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,12 +14,11 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QWidget window;
-    // Each a left, top, width and height as designed, filled in by bench/CMakeLists.txt.
-    window.setGeometry(POBBIN_FORM1_RECT);
+    window.setGeometry(designedRect("Form1"));
     QPushButton button(QStringLiteral("Pobbin"), &window);
-    button.setGeometry(POBBIN_FORM1_COMMAND1_RECT);
+    button.setGeometry(designedRect("Form1.Command1"));
     QLineEdit field(&window);
-    field.setGeometry(POBBIN_FORM1_TEXT1_RECT);
+    field.setGeometry(designedRect("Form1.Text1"));
     window.show();
     return QApplication::exec();
 }

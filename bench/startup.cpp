@@ -14,6 +14,9 @@
 // reports the first drawing into it. Qt gives its windows no background, so the first drawing
 // is the program's own first frame.
 
+#include "designed_geometry.h"
+#include "expected_replies.h"
+
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -25,6 +28,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +37,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char **environ;
@@ -42,27 +47,20 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
 
-// A control's place in its window as designed, filled in by bench/CMakeLists.txt.
-struct Place
+constexpr xcb_point_t centre(const DesignedRect &control)
 {
-    int left, top, width, height;
+    return {static_cast<int16_t>(control.left + control.width / 2),
+            static_cast<int16_t>(control.top + control.height / 2)};
+}
 
-    constexpr xcb_point_t centre() const
-    {
-        return {static_cast<int16_t>(left + width / 2), static_cast<int16_t>(top + height / 2)};
-    }
-    constexpr int right() const { return left + width; }
-};
-
-constexpr Place mainButton = {POBBIN_FORM1_COMMAND1_RECT};
-constexpr Place letterButton = {POBBIN_FORM2_COMMAND1_RECT};
+constexpr DesignedRect mainButton = designed("Form1.Command1");
 
 // Clicked in the middle, away from where the button and the field overlap.
-constexpr xcb_point_t pobbinButton = mainButton.centre();
-constexpr xcb_point_t letterOk = letterButton.centre();
+constexpr xcb_point_t pobbinButton = centre(mainButton);
+constexpr xcb_point_t letterOk = centre(designed("Form2.Command1"));
 // The field shows from where the button ends: a press has been answered once this part is
 // repainted.
-constexpr int fieldLeft = mainButton.right();
+constexpr int fieldLeft = mainButton.left + mainButton.width;
 
 constexpr auto patience = std::chrono::seconds(10);
 // Repaints that follow a frame (the window manager's focus, the caret) are over by then.
@@ -330,12 +328,13 @@ void measureStartup(Screen &screen, const std::string &program, Samples &samples
     screen.forgetWindows();
 }
 
-void measureLetter(Screen &screen, const std::string &pobbin, LetterSamples &samples)
+void measureLetter(Screen &screen, const std::string &pobbin, std::size_t replies,
+                   LetterSamples &samples)
 {
     Process process(pobbin);
     const xcb_window_t main = screen.nextDrawing(process.pid).window;
     screen.settle();
-    for (int press = 1; press <= 11; ++press) {
+    for (std::size_t press = 1; press <= replies; ++press) {
         const auto clicked = screen.click(main, pobbinButton);
         samples.reply.push_back(
             Ms(screen.nextDrawingRightOf(process.pid, main, fieldLeft).at - clicked).count());
@@ -404,11 +403,18 @@ void printRatio(const std::string &name, const Samples &samples, const std::stri
 
 int main(int argc, char *argv[])
 try {
-    if (argc < 3) {
+    // Every figure is taken over the rounds: with none there would be nothing to take it from.
+    const std::string_view given = argc > 1 ? argv[1] : "";
+    int rounds = 0;
+    const auto read = std::from_chars(given.data(), given.data() + given.size(), rounds);
+    if (argc < 3 || read.ec != std::errc() || read.ptr != given.data() + given.size()
+        || rounds < 1) {
         std::fprintf(stderr, "usage: %s ROUNDS POBBIN [BASELINE...]\n", argv[0]);
+        if (argc >= 3)
+            std::fprintf(stderr, "ROUNDS is a whole number from 1 up, not \"%s\"\n", argv[1]);
         return 2;
     }
-    const int rounds = std::atoi(argv[1]);
+    const std::size_t replies = expectedReplies().size();
     const std::vector<std::string> programs(argv + 2, argv + argc);
     std::vector<std::string> names;
     names.reserve(programs.size());
@@ -427,7 +433,7 @@ try {
             measureStartup(screen, programs[p], round < 0 ? discarded[p] : startup[p]);
         }
         LetterSamples discardedLetter;
-        measureLetter(screen, programs[0], round < 0 ? discardedLetter : letter);
+        measureLetter(screen, programs[0], replies, round < 0 ? discardedLetter : letter);
         std::fprintf(stderr, "\rround %d of %d", round + 1, rounds);
     }
     std::fprintf(stderr, "\n");
@@ -443,7 +449,8 @@ try {
 
     std::printf("\n%s's presses, from the click until the window is repainted (ms):\n",
                 names[0].c_str());
-    std::printf("%-38s", "a reply (presses 1 to 11)");
+    const std::string replyPresses = "a reply (presses 1 to " + std::to_string(replies) + ")";
+    std::printf("%-38s", replyPresses.c_str());
     printFigure(letter.reply);
     std::printf("\n%-38s", "first letter press (makes the letter)");
     printFigure(letter.first);

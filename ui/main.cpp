@@ -9,7 +9,11 @@
 #include <QIcon>
 #include <QPixmap>
 
+// Qt speaks X11 only where it was built to, and libX11 is there only where the build found it.
+#if QT_CONFIG(xcb) && defined(POBBIN_XKBLIB)
 #include <X11/XKBlib.h>
+#define POBBIN_REPEAT_BY_PRESSES
+#endif
 
 // The drawings are compiled in and read by Qt's own XPM reader. Loaded as image files, they
 // would have Qt look through and load its image format plugins before the first frame.
@@ -29,11 +33,14 @@ QIcon programIcon()
 // A held key is one press. The X server repeats it as a release and a press at one instant, and
 // Qt takes such a pair for a repeat only when the press has already arrived as it reads the
 // release; when it has not, the key is pressed twice. Asked, the server repeats a held key by
-// presses alone, and Qt knows each for a repeat.
+// presses alone, and Qt knows each for a repeat. Other window systems, Wayland among them, have
+// it so already.
 void repeatHeldKeysByPresses()
 {
+#ifdef POBBIN_REPEAT_BY_PRESSES
     if (const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
         XkbSetDetectableAutoRepeat(x11->display(), True, nullptr);
+#endif
 }
 
 } // namespace

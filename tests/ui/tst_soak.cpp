@@ -5,6 +5,7 @@
 #include "form1.h"
 #include "form2.h"
 #include "letterwindows.h"
+#include "quietaboutraise.h"
 
 #include <QApplication>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <QTest>
 
 #include <unistd.h>
+
+#include <optional>
 
 namespace {
 
@@ -44,15 +47,6 @@ qint64 residentBytes()
     return pages.value(1).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
-// The offscreen platform cannot raise a window and says so at every letter press.
-QtMessageHandler defaultHandler = nullptr;
-
-void quietAboutRaise(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message != QLatin1String("This plugin does not support raise()"))
-        defaultHandler(type, context, message);
-}
-
 } // namespace
 
 class TestSoak : public QObject
@@ -60,10 +54,14 @@ class TestSoak : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { defaultHandler = qInstallMessageHandler(quietAboutRaise); }
-    void cleanupTestCase() { qInstallMessageHandler(defaultHandler); }
+    // Installed once QTest has its own handler in place, so that the rest reaches the test log.
+    void initTestCase() { quiet.emplace(); }
+    void cleanupTestCase() { quiet.reset(); }
 
     void hundredThousandPresses();
+
+private:
+    std::optional<QuietAboutRaise> quiet;
 };
 
 void TestSoak::hundredThousandPresses()

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
 // SPDX-License-Identifier: MIT
 
-// Builds against the core alone, with nothing but the standard library: the reply logic must
-// stay free of any windowing toolkit.
+// The core on its own, built by a project with nothing but the compiler and the standard library
+// (CMakeLists.txt beside this), still gives the replies in order and then the letter.
 #include "expected_replies.h"
 #include "replysequence.h"
 
@@ -11,15 +11,9 @@
 
 int main()
 {
-    const std::vector<std::string> expected = expectedReplies();
-    if (expected.size() != 11) {
-        std::fprintf(stderr, "expected eleven replies to check against\n");
-        return 1;
-    }
-
     ReplySequence sequence;
     sequence.Restart();
-    for (std::string_view reply : expected) {
+    for (std::string_view reply : expectedReplies()) {
         const PressOutcome outcome = sequence.Press();
         if (outcome.ReplyText != reply || outcome.ShowLetter) {
             std::fprintf(stderr, "expected \"%.*s\"\n", int(reply.size()), reply.data());
@@ -28,7 +22,7 @@ int main()
     }
     const PressOutcome letter = sequence.Press();
     if (!letter.ReplyText.empty() || !letter.ShowLetter) {
-        std::fprintf(stderr, "expected the letter on the twelfth press\n");
+        std::fprintf(stderr, "expected the letter after the last reply\n");
         return 1;
     }
     return 0;
