@@ -227,6 +227,8 @@ class XDesktop(Desktop):
         self.screen.display.sync()
 
     def stop(self):
+        if self.mouse is not None:
+            self.mouse.close()
         if self.screen is not None:
             self.screen.close()
         super().stop()

@@ -59,7 +59,11 @@ def test_letter_reads_as_a_letter_on_the_screen(screen, letter, label):
     area = screen.client_area(letter)
     box = LETTER_LABELS[label]
     # The strip right of the labels shows the window's background.
-    seen = Rect(area.left + box.left, area.top + box.top, LETTER.width, box.height)
+    part = Rect(box.left, box.top, LETTER.width, box.height)
+    seen = Rect(area.left + part.left, area.top + part.top, part.width, part.height)
+    # The window manager may bring the letter in scaled or faded.
+    shown = wait_until(lambda: screen.shows(letter, part))
+    assert shown, f"the screen does not show {label} as Pobbin draws it"
     lines = wait_until(lambda: text_lines(screen.pixels(seen)), until=lambda lines: len(lines) > 1)
     assert len(lines) > 1, f"{label} shows no more than one line of text"
     pitch = statistics.median(b[0] - a[0] for a, b in zip(lines, lines[1:]))

@@ -9,7 +9,7 @@ import subprocess
 import time
 
 from Xlib import X, XK, Xatom, display
-from Xlib.error import BadWindow
+from Xlib.error import BadMatch, BadWindow
 from Xlib.ext import xtest
 from Xlib.protocol import event
 
@@ -158,6 +158,32 @@ class Screen:
                  for x in range(rect.width)]
                 for row in range(0, stride * rect.height, stride)]
 
+    def shows(self, window, part):
+        """Whether the screen shows a part of the window's client area just as the program draws
+        it there. A compositing window manager makes the screen from the windows' own images,
+        and may show a new window faded, scaled or not at all for a while."""
+        area = self.client_area(window)
+        if area is None:
+            return False
+        screen = self.display.screen()
+        left, top = max(part.left, 0, -area.left), max(part.top, 0, -area.top)
+        right = min(part.left + part.width, area.width, screen.width_in_pixels - area.left)
+        bottom = min(part.bottom, area.height, screen.height_in_pixels - area.top)
+        if right <= left or bottom <= top:
+            return False
+        width, height, colours = right - left, bottom - top, 0xFFFFFF
+        try:
+            drawn = window.get_image(left, top, width, height, X.ZPixmap, colours).data
+        except (BadMatch, BadWindow):
+            return False
+        shown = self.root.get_image(area.left + left, area.top + top, width, height, X.ZPixmap,
+                                    colours).data
+        return drawn == shown
+
+    def button_down(self):
+        """Whether the X server has the first mouse button down."""
+        return bool(self.root.query_pointer().mask & X.Button1Mask)
+
     def keycode(self, name):
         code = self.display.keysym_to_keycode(XK.string_to_keysym(name))
         if not code:
@@ -265,21 +291,59 @@ class Mouse:
 
     def __init__(self, screen):
         self.screen = screen
+        # The windows that the screen has shown as drawn since they were last mapped, with a
+        # connection of its own that hears each one unmapped.
+        self.shown = set()
+        self.unmaps = display.Display(screen.name)
+
+    def close(self):
+        self.unmaps.close()
 
     def click(self, window, point, times=1, paced=True):
-        """Moves the pointer to a point of a window's client area, and clicks there: at a quick
-        person's pace, or with no pause between the clicks, as fast as the X server takes them."""
+        """Moves the pointer to a point of a window's client area, once the screen shows the
+        window there, and clicks there: at a quick person's pace, or with no pause between the
+        clicks, as fast as the X server takes them."""
+        self.wait_shown(window, point)
         display = self.screen.display
         area = self.screen.client_area(window)
         xtest.fake_input(display, X.MotionNotify, x=area.left + point[0], y=area.top + point[1])
         display.sync()
         for _ in range(times):
-            for kind in (X.ButtonPress, X.ButtonRelease):
+            for kind, down in ((X.ButtonPress, True), (X.ButtonRelease, False)):
                 xtest.fake_input(display, kind, 1)
                 if paced:
                     display.sync()
+                    # mutter 48's button grab holds the pointer still until mutter has seen the
+                    # press. Under load, more then came to Pobbin between the press and its
+                    # release, and at times the click was lost. The X server shows the button
+                    # down once the press has gone on.
+                    state = wait_until(self.screen.button_down, until=lambda state: state == down)
+                    assert state == down, "the X server did not take the click"
                     time.sleep(KEYSTROKE)
         display.sync()
+
+    def wait_shown(self, window, point):
+        """Waits, once each time the window is mapped, until the screen shows it where it is to
+        be clicked."""
+        # mutter 48 keeps a button grab of its own on the windows it frames, so each click on
+        # them goes to mutter first; it hands the click on only where its compositor shows the
+        # window, and one on a window still zooming in as it comes up is lost. A person clicks
+        # what the screen shows. Only the first click waits: under load, mutter's compositor at
+        # times misses a window's latest drawing and goes on showing the one before.
+        while self.unmaps.pending_events():
+            unmapped = self.unmaps.next_event()
+            if unmapped.type == X.UnmapNotify:
+                self.shown.discard(unmapped.window.id)
+        if window.id in self.shown:
+            return
+        self.unmaps.create_resource_object("window", window.id).change_attributes(
+            event_mask=X.StructureNotifyMask)
+        self.unmaps.sync()
+        # A few pixels each way.
+        around = Rect(point[0] - 4, point[1] - 4, 9, 9)
+        shown = wait_until(lambda: self.screen.shows(window, around))
+        assert shown, "the screen does not show the window where it is to be clicked"
+        self.shown.add(window.id)
 
 
 class Clipboard:
