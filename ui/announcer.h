@@ -12,6 +12,9 @@ class QLabel;
 // the focus, and a screen reader speaks no change in a field without it; it does speak a
 // notification as it comes up, with no role named when the notification lies in a status bar. So
 // this is a status bar with nothing to see, whose one notification comes up again for each text.
+// Qt 6.8's announcement event would reach Orca 48's speech and braille too, but not the history
+// of notifications that Orca reads back on request, and Orca 43 does not hear it at all; so it is
+// a notification on every Qt.
 class Announcer : public QWidget
 {
     Q_OBJECT

@@ -127,7 +127,10 @@ void Form2::showLetter()
 
     // A minimised window stays minimised when it is shown, raised or activated.
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    show();
+    // Qt 6.8 shows a dialog that is already up all over again: it repaints the whole letter and
+    // tells screen readers that it has come up, at every press.
+    if (!isVisible())
+        show();
     raise();
     activateWindow();
 }

@@ -7,6 +7,7 @@ import os
 import pyatspi
 from gi.repository import Atspi
 
+from design import LETTER_TITLE, REPLIES
 from waiting import wait_until
 
 
@@ -33,7 +34,7 @@ class AccessibilityBus:
                 if app is not None and app.get_process_id() == pid:
                     return app
             return None
-        return wait_until(find, seconds=20)
+        return wait_until(find, seconds=20.0)
 
     def listen(self, event, listener):
         pyatspi.Registry.registerEventListener(listener, event)
@@ -44,30 +45,80 @@ def find(root, role, name):
     return pyatspi.findDescendant(root, lambda a: a.getRole() == role and a.name == name)
 
 
-def has_state(accessible, state):
+def states(accessible):
+    """The object's states by name, such as "active", "focused" or "showing", as it has them
+    now."""
     accessible.clear_cache()
-    return accessible.getState().contains(state)
-
-
-def showing(accessible):
-    return has_state(accessible, pyatspi.STATE_SHOWING)
-
-
-def press(button):
-    action = button.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    action.doAction(names.index("Press"))
-
-
-def text_of(field):
-    return field.queryText().getText(0, -1)
-
-
-def letter_window(app):
-    """The letter, once it is showing."""
-    window = find(app, pyatspi.ROLE_DIALOG, "Complaint Letter")
-    return window if window is not None and showing(window) else None
+    return {pyatspi.stateToString(state) for state in accessible.getState().getStates()}
 
 
 def labels(window):
     return [child for child in window if child.getRole() == pyatspi.ROLE_LABEL]
+
+
+class AccessiblePobbin:
+    """Pobbin, running on a desktop, as the accessibility bus shows it: its main window with the
+    button and the field, and the letter; pressed as a screen reader's user presses."""
+
+    def __init__(self, desktop, bus, process):
+        self.desktop = desktop
+        self.process = process
+        self.keyboard = desktop.keyboard
+        # On Wayland, Pobbin's log holds the protocol it speaks to the compositor.
+        self.protocol_log = desktop.processes.folder / "pobbin.log"
+        self.app = bus.application(process.pid)
+        assert self.app is not None, "Pobbin did not join the accessibility bus"
+        assert self.app.name == "Pobbin", "Pobbin joined the accessibility bus under another name"
+        self.main = find(self.app, pyatspi.ROLE_FRAME, "Pobbin")
+        assert self.main, "the main window is not a frame named Pobbin"
+        self.button = find(self.main, pyatspi.ROLE_PUSH_BUTTON, "Pobbin")
+        self.field = find(self.main, pyatspi.ROLE_TEXT, "Reply")
+        assert self.button and self.field, "the main window has no button Pobbin and field Reply"
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def windows(self):
+        """Pobbin's windows on the bus, shown or not."""
+        self.app.clear_cache()
+        return list(self.app)
+
+    def letter(self):
+        """The letter, once it is showing."""
+        def showing():
+            window = find(self.app, pyatspi.ROLE_DIALOG, LETTER_TITLE)
+            return window if window is not None and "showing" in states(window) else None
+        return wait_until(showing)
+
+    def ok(self, letter):
+        return find(letter, pyatspi.ROLE_PUSH_BUTTON, "OK")
+
+    def text(self):
+        """What the field says."""
+        return self.field.queryText().getText(0, -1)
+
+    def press(self, button=None):
+        """Presses a button, the main window's by default, as a screen reader's user does: by
+        its action."""
+        action = (button or self.button).queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        action.doAction(names.index("Press"))
+
+    def press_through_the_replies(self):
+        """Presses for each reply in turn, and gives its number and the reply once the field says
+        it."""
+        for number, reply in enumerate(REPLIES, start=1):
+            self.press()
+            said = wait_until(self.text, until=lambda text: text == reply)
+            assert said == reply, f"the field did not say reply {number}"
+            yield number, reply
+
+    def press_for_the_letter(self):
+        """Presses through the replies, and once more for the letter; gives the letter."""
+        for _ in self.press_through_the_replies():
+            pass
+        self.press()
+        letter = self.letter()
+        assert letter, f"the {len(REPLIES) + 1}th press did not show the letter"
+        return letter

@@ -7,20 +7,34 @@ A test names its desktops with @pytest.mark.desktops(...), X11's by default, and
 each; `pytest -k metacity` picks one of them, and `--desktop NAME` picks one exactly.
 """
 
+import contextlib
 import os
+import re
+import subprocess
 from pathlib import Path
 
 import pytest
 
-from accessible import AccessibilityBus
+# The helpers' own checks show what they saw, as the tests' do.
+pytest.register_assert_rewrite("accessible", "desktops", "pobbin", "screenreader", "xscreen")
+
+from accessible import AccessibilityBus, AccessiblePobbin
+from design import REPLIES
 from desktops import DESKTOPS, X11
 from pobbin import Pobbin
+from waiting import wait_until
 
 BUILT = Path(__file__).resolve().parents[2] / "build" / "default" / "ui" / "Pobbin"
+# Each phase's report of a test, by phase ("setup", "call", "teardown"), and its desktop.
+REPORTS = pytest.StashKey[dict]()
+DESKTOP = pytest.StashKey[object]()
 
 
 def pytest_addoption(parser):
     parser.addoption("--pobbin", default=str(BUILT), help="the program to test (%(default)s)")
+    parser.addoption("--failures", metavar="FOLDER",
+                     help="where a failed test leaves the picture of its desktop (the tested "
+                          "program's build tree's tests/e2e-failures, or build/default's)")
     parser.addoption("--desktop", action="append", choices=sorted(DESKTOPS),
                      help="run on this desktop only; may be given more than once")
     parser.addoption("--sandboxed", action="store_true",
@@ -56,17 +70,50 @@ def pytest_collection_modifyitems(config, items):
     if config.getoption("list_sessions"):
         sessions = sorted({(Path(item.fspath).stem, item.callspec.params["desktop"])
                            for item in items if hasattr(item, "callspec")})
+        # Each on a line of its own, apart from what pytest shows as it collects.
+        print()
         for module, desktop in sessions:
             print(module, desktop)
         items.clear()
 
 
+def failures_folder(config):
+    """Where failed tests leave the pictures of their desktops: a folder in the build tree, which
+    outlives the run and its sandbox."""
+    chosen = config.getoption("failures")
+    if chosen:
+        return Path(chosen)
+    build = Path(config.getoption("pobbin")).resolve().parents[1]
+    if not (build / "CMakeCache.txt").exists():
+        build = BUILT.parents[1]
+    return build / "tests" / "e2e-failures"
+
+
 @pytest.hookimpl(hookwrapper=True)
 def pytest_runtest_makereport(item, call):
-    """Keeps each phase's outcome on the test, for its fixtures to see."""
+    """Keeps each phase's outcome with the test, for its fixtures to see. A test that fails as
+    it runs, or as its desktop and Pobbin start, has its desktop's picture taken there and
+    then, and the report names the file."""
     outcome = yield
     report = outcome.get_result()
-    setattr(item, f"report_{report.when}", report)
+    item.stash.setdefault(REPORTS, {})[report.when] = report
+    desktop = item.stash.get(DESKTOP, None)
+    if desktop is None or report.when == "teardown":
+        return
+    name = re.sub(r"[^\w.\[\]-]+", "-", item.nodeid.replace(".py::", "-"))
+    picture = failures_folder(item.config) / f"{name}.png"
+    if report.failed:
+        try:
+            picture.parent.mkdir(parents=True, exist_ok=True)
+            taken = desktop.screenshot(picture)
+        except (OSError, subprocess.SubprocessError) as error:
+            said = getattr(error, "stderr", None) or ""
+            taken = f"no picture of the desktop: {error}\n{said}".strip()
+        report.sections.append(("the desktop's picture", str(taken)))
+    elif report.when == "call":
+        # A picture left by an earlier failure of this test would mislead.
+        with contextlib.suppress(OSError):
+            picture.unlink(missing_ok=True)
 
 
 @pytest.fixture
@@ -83,12 +130,18 @@ def desktop(request, tmp_path):
     session = DESKTOPS[request.param](tmp_path)
     try:
         session.start()
+        request.node.stash[DESKTOP] = session
         yield session
     finally:
+        if DESKTOP in request.node.stash:
+            del request.node.stash[DESKTOP]
         session.stop()
-        # What the desktop's programs said goes with a failure into the report.
-        report = getattr(request.node, "report_call", None)
-        if report is not None and report.failed:
+        # What the desktop's programs said goes with a failure into the report, as Pobbin
+        # started or as the test ran.
+        reports = request.node.stash.get(REPORTS, {})
+        report = next((reports[phase] for phase in ("setup", "call")
+                       if phase in reports and reports[phase].failed), None)
+        if report is not None:
             for log in sorted(session.processes.folder.glob("*.log")):
                 text = log.read_text(errors="replace")[-4000:]
                 report.sections.append((f"{log.stem}'s log", text))
@@ -110,13 +163,18 @@ def start_pobbin(desktop, screen, program):
     def start(*arguments, env=None):
         process = desktop.start_pobbin(program, *arguments, env=env)
         started.append(process)
-        return Pobbin(desktop, process, screen)
+        return Pobbin(desktop, process)
 
     try:
         yield start
     finally:
         for process in started:
             desktop.stop_pobbin(process)
+
+
+@pytest.fixture
+def window_manager(desktop, screen):
+    return desktop.window_manager
 
 
 @pytest.fixture
@@ -143,11 +201,15 @@ def accessible_pobbin(desktop, accessibility, program):
     env = {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DEBUG": "1"} if desktop.wayland else {}
     process = desktop.start_pobbin(program, env=env)
     try:
-        app = accessibility.application(process.pid)
-        assert app is not None and app.name == "Pobbin", "Pobbin did not join the accessibility bus"
-        app.process = process
-        app.protocol_log = desktop.processes.folder / "pobbin.log"
-        yield app
+        yield AccessiblePobbin(desktop, accessibility, process)
     finally:
         desktop.stop_pobbin(process)
 
+
+@pytest.fixture
+def letter(pobbin):
+    """The letter, brought up by the twelfth press."""
+    pobbin.press(len(REPLIES) + 1)
+    letters = wait_until(pobbin.letters)
+    assert len(letters) == 1, f"the {len(REPLIES) + 1}th press did not bring up one letter"
+    return letters[0]

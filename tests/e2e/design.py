@@ -65,6 +65,9 @@ LABEL1 = GEOMETRY["Form2.Label1"]
 LABEL2 = GEOMETRY["Form2.Label2"]
 OK = GEOMETRY["Form2.Command1"]
 
+# The keys that press a focused button, Pobbin's and the letter's OK.
+PRESS_KEYS = ["space", "Return", "KP_Enter"]
+
 # Where a person clicks: the middle of each control, away from the overlap of button and field.
 BUTTON_POINT = BUTTON.centre
 FIELD_POINT = FIELD.centre

@@ -10,18 +10,17 @@ whole when the desktop stops, whatever the test did.
 """
 
 import os
+import shutil
 import signal
 import socket
 import subprocess
-import time
 from pathlib import Path
 
 from gi.repository import Gio, GLib
 
-from Xlib import XK
-
+from keyboards import MutterKeyboard, XTestKeyboard
 from waiting import wait_until
-from xscreen import KEYSTROKE, Keyboard, Screen
+from xscreen import Clipboard, Mouse, Screen, WindowManager
 
 
 # What the person's own session may have set, and that would lead a program to it.
@@ -114,9 +113,14 @@ class Desktop:
     def stop(self):
         self.processes.stop_all()
 
+    def screenshot(self, path):
+        """Saves what the desktop shows as a PNG file, and gives its path; or gives why there is
+        none."""
+        return f"{self.name} gives no picture of its screen"
+
     def started(self, what, name, condition, seconds=20.0):
         """Waits for a program to be ready; if it never is, says so with its log."""
-        if not wait_until(condition, seconds):
+        if not wait_until(condition, seconds=seconds):
             raise RuntimeError(f"{what} did not start:\n{self.processes.log(name)}")
 
     def read_ready_line(self, what, name, command):
@@ -194,23 +198,37 @@ class XDesktop(Desktop):
     def __init__(self, folder, size=None):
         super().__init__(folder)
         self.size = size or self.size
-        self.screen = None
+        self.screen = self.window_manager = self.mouse = self.clipboard = None
 
     def start(self):
         self.start_xvfb()
         # The tests' one connection to the screen, open for as long as the desktop runs.
         self.screen = Screen(self.env["DISPLAY"])
-        self.keyboard = self.screen
+        self.window_manager = WindowManager(self.screen)
+        self.mouse = Mouse(self.screen)
+        self.clipboard = Clipboard(self.env["DISPLAY"])
+        xtest = self.keyboard = XTestKeyboard(self.screen)
         super().start()
         self.start_window_manager()
         # XTEST's first key has the X server take XTEST's own keyboard, and tell its clients of
         # the change; a window manager then takes its keys, such as alt+F4, anew, and a key
         # that comes meanwhile is lost. So a harmless key goes first, and the window manager is
         # given time to catch up with it.
-        self.screen.key("Shift_L")
-        self.screen.wm_round_trip()
+        xtest.key("Shift_L")
+        self.window_manager.round_trip()
+
+    def screenshot(self, path):
+        self.screen.screenshot(path)
+        return path
+
+    def input_delivered(self):
+        """Waits until the X server has passed on to the programs every key and click sent so
+        far: XTEST's are, once the server has answered after them."""
+        self.screen.display.sync()
 
     def stop(self):
+        if self.mouse is not None:
+            self.mouse.close()
         if self.screen is not None:
             self.screen.close()
         super().stop()
@@ -225,7 +243,7 @@ class XDesktop(Desktop):
         self.env["DISPLAY"] = f":{number}"
 
     def wm_running(self):
-        return self.screen.window_manager() is not None
+        return self.screen.wm_check_window() is not None
 
     def start_window_manager(self):
         raise NotImplementedError
@@ -251,50 +269,50 @@ class Metacity(XDesktop):
         self.started("metacity", "metacity", self.wm_running)
 
 
-class Weston(Desktop):
-    """weston's headless backend: a Wayland compositor with no X server beside it, and no seat,
-    so nothing there has the keyboard."""
+class WaylandDesktop(Desktop):
+    """A Wayland compositor with no X server beside it, taking clients on a socket of its own."""
 
-    name = "weston"
     wayland = True
+    compositor = None
+
+    def compositor_command(self, socket_name):
+        raise NotImplementedError
+
+    def serving(self, compositor):
+        """Whether the compositor, once it takes clients, serves all that the tests ask of it."""
+        return compositor.poll() is None
 
     def start(self):
         super().start()
         wayland_socket = Path(self.env["XDG_RUNTIME_DIR"]) / "wayland-pobbin"
-        # No idle timeout blanks the output.
-        self.processes.start("weston", ["weston", "--backend=headless-backend.so",
-                                        f"--socket={wayland_socket.name}", "--idle-time=0"],
-                             self.env)
-        self.started("weston", "weston", lambda: accepts(wayland_socket))
+        compositor = self.processes.start(
+            self.compositor, self.compositor_command(wayland_socket.name), self.env)
+        self.started(self.compositor, self.compositor,
+                     lambda: accepts(wayland_socket) and self.serving(compositor))
         self.env["WAYLAND_DISPLAY"] = wayland_socket.name
 
 
-class RemoteKeyboard(Keyboard):
-    """Keys as from a person's keyboard on a GNOME desktop: sent through mutter's remote desktop
-    service, they come into mutter as from a keyboard and go to the window with the focus."""
+class Weston(WaylandDesktop):
+    """weston's headless backend, with no seat, so nothing there has the keyboard."""
 
-    SERVICE = "org.gnome.Mutter.RemoteDesktop"
+    name = "weston"
+    compositor = "weston"
 
-    def __init__(self, desktop):
-        self.desktop = desktop
-        self.session = desktop.call(self.SERVICE, "/org/gnome/Mutter/RemoteDesktop",
-                                    self.SERVICE, "CreateSession", reply="(o)")[0]
-        self._session_call("Start")
-        # mutter brings up its virtual keyboard with the first key it is sent, and that key is
-        # lost: a modifier alone does no harm.
-        self.send_key("Shift_L", True)
-        self.send_key("Shift_L", False)
+    def compositor_command(self, socket_name):
+        # No idle timeout blanks the output. The output is drawn, as a person's is, and weston's
+        # screenshooter may take it: only the tests' own clients are there to ask.
+        return ["weston", "--backend=headless-backend.so", f"--socket={socket_name}",
+                "--idle-time=0", "--use-pixman", "--debug"]
 
-    def _session_call(self, method, parameters=None):
-        self.desktop.call(self.SERVICE, self.session, self.SERVICE + ".Session", method,
-                          parameters, reply=None)
-
-    def send_key(self, name, pressed):
-        keysym = XK.string_to_keysym(name)
-        if not keysym:
-            raise ValueError(f"no key is named {name}")
-        self._session_call("NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym, pressed)))
-        time.sleep(KEYSTROKE)
+    def screenshot(self, path):
+        # The screenshooter saves the picture where it runs, under a name of its own.
+        shots = self.folder / "screenshots"
+        shots.mkdir(exist_ok=True)
+        subprocess.run(["weston-screenshooter"], env=self.env, cwd=shots, check=True, timeout=30,
+                       capture_output=True, text=True)
+        taken = max(shots.glob("*.png"), key=lambda shot: shot.stat().st_mtime)
+        shutil.move(taken, path)
+        return path
 
 
 def accepts(path):
@@ -309,7 +327,7 @@ def accepts(path):
 
 def mutter_serving(desktop, mutter):
     # mutter takes its names on the bus from its main loop: once they are there, it serves.
-    return mutter.poll() is None and desktop.has_owner(RemoteKeyboard.SERVICE)
+    return mutter.poll() is None and desktop.has_owner(MutterKeyboard.SERVICE)
 
 
 class MutterX11(XDesktop):
@@ -323,34 +341,47 @@ class MutterX11(XDesktop):
                                       self.env)
         self.started("mutter", "mutter",
                      lambda: mutter_serving(self, mutter) and self.wm_running())
-        self.keyboard = RemoteKeyboard(self)
+        self.keyboard = MutterKeyboard(self)
         # mutter's keyboard comes up a while after its first key, and drops what comes before:
         # the X server shows when it is there.
         def shift_down():
             self.keyboard.send_key("Shift_L", True)
-            return wait_until(lambda: self.screen.key_down("Shift_L"), seconds=1)
+            return wait_until(lambda: self.screen.key_down("Shift_L"), seconds=1.0)
         self.started("mutter's keyboard", "mutter", shift_down)
         self.keyboard.send_key("Shift_L", False)
         self.started("mutter's keyboard", "mutter", lambda: not self.screen.key_down("Shift_L"))
 
+    def input_delivered(self):
+        # mutter passes its keys on to the X server in turn, a moment after it is sent them: once
+        # a modifier sent last is down there, all that came before it has been passed on.
+        for pressed in (True, False):
+            self.keyboard.send_key("Shift_L", pressed)
+            down = wait_until(lambda: self.screen.key_down("Shift_L"),
+                              until=lambda down: down == pressed)
+            assert down == pressed, "mutter did not pass its keys on to the X server"
 
-class MutterWayland(Desktop):
-    """mutter as GNOME's Wayland compositor, headless, on one virtual monitor of its own and with
-    no X server; keys come through mutter as from a keyboard."""
+
+class MutterWayland(WaylandDesktop):
+    """mutter as GNOME's Wayland compositor, headless, on one virtual monitor of its own; keys
+    come through mutter as from a keyboard."""
 
     name = "mutter-wayland"
-    wayland = True
+    compositor = "mutter"
+
+    def compositor_command(self, socket_name):
+        return ["mutter", "--wayland", "--headless", "--no-x11", "--virtual-monitor", "1280x1024",
+                "--wayland-display", socket_name]
+
+    def serving(self, compositor):
+        return mutter_serving(self, compositor)
+
+    def screenshot(self, path):
+        return ("mutter gives no picture of its screen: without GNOME Shell, which has the "
+                "screenshot service, it gives its screen only as a stream through PipeWire")
 
     def start(self):
         super().start()
-        wayland_socket = Path(self.env["XDG_RUNTIME_DIR"]) / "wayland-pobbin"
-        mutter = self.processes.start("mutter", [
-            "mutter", "--wayland", "--headless", "--no-x11", "--virtual-monitor", "1280x1024",
-            "--wayland-display", wayland_socket.name], self.env)
-        self.started("mutter", "mutter",
-                     lambda: accepts(wayland_socket) and mutter_serving(self, mutter))
-        self.env["WAYLAND_DISPLAY"] = wayland_socket.name
-        self.keyboard = RemoteKeyboard(self)
+        self.keyboard = MutterKeyboard(self)
 
 
 DESKTOPS = {desktop.name: desktop

@@ -1,17 +1,19 @@
 # SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
 # SPDX-License-Identifier: MIT
 """The Orca screen reader, run on a desktop of the tests' own, and what it presents read back:
-what it would speak, and what it shows on a braille display.
+what it speaks, and what it shows on a braille display.
 
-Orca runs with preferences of its own, with speech and sound turned off, so that it starts no
-speech synthesiser and plays nothing; it still makes every utterance and writes it to its debug
-log, which is read here. Braille is on, so that it logs each line it would show, but it reaches
-no braille display: it is sent to look for one where there is none.
+Orca runs with preferences of its own. Its speech is on, as a listener has it, but its one speech
+server is the tests' own recorder (speech/speechrecorder.py), which writes each utterance into
+Orca's debug log and says nothing: no speech synthesiser is started and nothing reaches a sound
+device. Sound is off. Braille is on, so that it logs each line it would show, but it reaches no
+braille display: it is sent to look for one where there is none.
 
 Orca starts only where it sees no other Orca of the same user, and --replace would end that
 other one; it is never given that. In the tests' sandbox it sees only its own processes.
 """
 
+import ast
 import json
 import os
 import pty
@@ -21,39 +23,60 @@ import threading
 import tty
 from pathlib import Path
 
+from orca import orca_platform
+
 from waiting import wait_until
 
-# Only what differs from Orca's defaults. The default profile must be there, or Orca cannot read
-# the file; what a profile holds overrides the general settings, so it holds nothing else.
+# The Orca installed, by its major version, as `orca --version` gives it. What Orca says and shows
+# differs between versions in a few words: each is expected as the Orca found presents it.
+VERSION = int(orca_platform.version.split(".")[0])
+
+# The speech recorder, a module that Orca finds on its PYTHONPATH.
+RECORDER = Path(__file__).resolve().parent / "speech"
+
+# Only what differs from Orca's defaults. The recorder is the only speech server Orca may try: were
+# it to fail, Orca would otherwise fall back on the next one it knows, a real synthesiser. The
+# default profile must be there, or Orca cannot read the file; what a profile holds overrides the
+# general settings, so it holds nothing else.
 USER_SETTINGS = {
-    "general": {"enableSpeech": False, "enableSound": False},
+    "general": {"enableSpeech": True, "speechServerFactory": "speechrecorder",
+                "speechFactoryModules": ["speechrecorder"], "enableSound": False},
     "profiles": {"default": {"profile": ["Default", "default"]}},
     "pronunciations": {},
     "keybindings": {},
 }
 
-# Orca's greeting, which it shows in braille once it reads the desktop, and speaks when it may.
+# How Orca names a push button.
+BUTTON = "push button" if VERSION < 48 else "button"
+
+# What Orca says of a notification before its message: Orca 43 names no role for one that lies in
+# a status bar, Orca 48 names it always.
+NOTIFICATION = [] if VERSION < 48 else ["notification"]
+
+# Orca's greeting, which it speaks and shows in braille once it reads the desktop.
 GREETING = "Screen reader on."
 
 # Orca's log has a line as "12:34:56.789012 - TEXT", any further line of TEXT indented 18 spaces.
 STAMP = r"\d\d:\d\d:\d\d\.\d{6}"
 INDENT = re.compile(r"\n {18}")
-# "SPEECH OUTPUT: 'text'", then " voice=name" for any voice but the default one, then the voice's
-# settings ("{'established': False}" and the like) or None.
-SPEECH = re.compile(rf"^{STAMP} - SPEECH OUTPUT: '(.*?)'(?: voice=\w+)? ?(?:\{{[^\n]*\}}|None)$",
-                    re.M | re.S)
+# "SPEECH RECORDER: 'text'", the utterance as a Python literal on one line.
+SPEECH = re.compile(rf"^{STAMP} - SPEECH RECORDER: (.*)$", re.M)
+# The line Orca logs once it has taken the recorder as its speech server.
+RECORDING = "SPEECH: Using speech server factory: speechrecorder"
 # "BRAILLE LINE:  'text'", the whole line, then the part of it that fits on the display.
 BRAILLE = re.compile(rf"^{STAMP} - BRAILLE LINE:  '(.*?)'\n{STAMP} -      VISIBLE:  ", re.M | re.S)
 # A notification's message is flashed on the display, then kept in Orca's history of messages,
-# where a person can go back to it. Only the length of the history is logged, after the flash.
-SAVED = re.compile(r"^saveMessage \(queue length: \d+\)$", re.M)
+# where a person can go back to it. Orca 43 logs only the length of the history, after the flash;
+# Orca 48 logs the message it keeps, with a space either side.
+SAVED = re.compile(r"^saveMessage \(queue length: \d+\)$", re.M) if VERSION < 48 else \
+    re.compile(rf"^{STAMP} - NOTIFICATION PRESENTER: Adding ' (.*) '\.$", re.M)
 
 
 class Event:
     """One thing Orca presented, of a kind:
         "speech"    an utterance, without the full stop Orca adds to a sentence that has none
         "braille"   a line shown on the braille display
-        "message"   a notification's message, flashed on the display and kept in the history
+        "message"   a notification's message, kept in Orca's history
     """
 
     def __init__(self, kind, text):
@@ -71,13 +94,13 @@ def parse(log):
     events, shown = [], None
     for _, kind, match in sorted(found, key=lambda item: item[0]):
         if kind == "saved":
-            # What was kept is what was last flashed.
-            events.append(Event("message", shown))
+            # Orca 48 names what it kept; Orca 43 kept what it last flashed.
+            events.append(Event("message", match.group(1) if match.groups() else shown))
         else:
-            text = INDENT.sub("\n", match.group(1))
             if kind == "speech":
-                text = text.removesuffix(".")
+                text = ast.literal_eval(match.group(1)).removesuffix(".")
             else:
+                text = INDENT.sub("\n", match.group(1))
                 shown = text
             events.append(Event(kind, text))
     return events
@@ -120,7 +143,8 @@ class Orca:
         # The session's own environment, so that Orca reads this desktop alone and writes only in
         # its folder. Its messages and role names are English, whatever the person's language.
         # BrlAPI is sent to a display that is not there, never to a real one.
-        env = dict(desktop.env, LC_ALL="C.UTF-8", BRLAPI_HOST=":none")
+        env = dict(desktop.env, LC_ALL="C.UTF-8", BRLAPI_HOST=":none",
+                   PYTHONPATH=str(RECORDER), PYTHONDONTWRITEBYTECODE="1")
         env.pop("LANGUAGE", None)
 
         # Orca writes its debug log through Python's buffers and never flushes them: into a file,
@@ -173,14 +197,17 @@ class Orca:
     def heard(self, until, seconds=10.0):
         """Listens until what Orca has presented since it was last heard out meets until(events),
         or the time runs out, and gives all of that."""
-        wait_until(lambda: until(self.new()), seconds)
+        wait_until(self.new, until=until, seconds=seconds)
         events = self.new()
         self._seen += len(events)
         return events
 
     def ready(self, seconds=30.0):
-        """Whether Orca has come to read the desktop, once it has."""
-        return GREETING in brailled(self.heard(lambda new: GREETING in brailled(new), seconds))
+        """Whether Orca has come to read the desktop, speaking through the recorder alone, once it
+        has greeted the person in speech and in braille."""
+        def greeted(new):
+            return GREETING.removesuffix(".") in spoken(new) and GREETING in brailled(new)
+        return greeted(self.heard(greeted, seconds)) and RECORDING in self.log()
 
     def stop(self):
         """Ends Orca and what it started, and keeps its debug log beside the desktop's logs."""

@@ -7,25 +7,11 @@ one letter, and the field is empty."""
 import time
 
 import pytest
-from Xlib import X
-from Xlib.ext import xtest
 
 from design import BUTTON_POINT, FIELD_POINT, MAIN, REPLIES
 from waiting import wait_until
 
 pytestmark = pytest.mark.desktops("openbox")
-
-
-def burst(screen, window, point, clicks):
-    """Clicks at a point of the window's client area, with no pause between the clicks: faster
-    than any hand, as fast as the X server takes them."""
-    area = screen.client_area(window)
-    xtest.fake_input(screen.display, X.MotionNotify, x=area.left + point[0],
-                     y=area.top + point[1])
-    for _ in range(clicks):
-        xtest.fake_input(screen.display, X.ButtonPress, 1)
-        xtest.fake_input(screen.display, X.ButtonRelease, 1)
-    screen.display.sync()
 
 
 def busy_time(pid):
@@ -37,56 +23,57 @@ def busy_time(pid):
     return int(fields[11]) + int(fields[12])
 
 
-def idle(pid, quiet=0.5):
-    """A condition that holds once the process has used no processor time for a while."""
+def quiet_for(pid):
+    """A reading of how long the process has used no processor time, in seconds."""
     last = [busy_time(pid), time.monotonic()]
 
-    def check():
+    def read():
         now = busy_time(pid), time.monotonic()
         if now[0] != last[0]:
             last[:] = now
-        return now[1] - last[1] >= quiet
+        return now[1] - last[1]
 
-    return check
+    return read
 
 
-def test_a_flood_of_clicks_on_the_letter(pobbin, screen):
-    # These presses come one at a time: a button of Qt's may miss the first of back-to-back
-    # clicks that arrive just after the pointer has jumped onto it.
+def test_a_flood_of_clicks_on_the_letter(pobbin, screen, window_manager):
+    # These presses come at a person's pace: a button of Qt's may miss the first of
+    # back-to-back clicks that arrive just after the pointer has jumped onto it.
     pobbin.press(len(REPLIES) + 1)
-    letter = pobbin.letter()
-    assert letter, "no letter came up after twelve presses"
+    letters = wait_until(pobbin.letters)
+    assert len(letters) == 1, "no letter came up after twelve presses"
+    letter = letters[0]
 
     # The letter comes up over the button; it is moved aside, as a user would, clear of the
     # main window, so that the clicks reach the button.
-    screen.move(letter, MAIN.left + MAIN.width, MAIN.bottom)
+    window_manager.move(letter, MAIN.left + MAIN.width, MAIN.bottom)
     main = screen.client_area(pobbin.main)
 
-    def aside():
-        area = screen.client_area(letter)
+    def aside(area):
         return area.left >= main.left + main.width and area.top >= main.bottom
 
-    assert wait_until(aside), "the letter could not be moved off the main window"
+    area = wait_until(lambda: screen.client_area(letter), until=aside)
+    assert aside(area), f"the letter could not be moved off the main window, at {main}"
 
-    burst(screen, pobbin.main, BUTTON_POINT, 2000)
+    # Faster than any hand, as fast as the X server takes them.
+    pobbin.mouse.click(pobbin.main, BUTTON_POINT, 2000, paced=False)
     # The clicks are all answered once Pobbin goes idle: what it is still to do keeps it busy.
-    assert wait_until(idle(pobbin.pid), seconds=60), "Pobbin was still busy a minute after"
+    quiet = wait_until(quiet_for(pobbin.pid), until=lambda quiet: quiet >= 0.5, seconds=60.0)
+    assert quiet >= 0.5, "Pobbin was still busy a minute after"
     assert pobbin.process.poll() is None, "Pobbin ended during the flood of clicks"
 
     # Text typed into an empty field is all the field then holds.
-    screen.click(pobbin.main, FIELD_POINT)
-    assert pobbin.active(pobbin.main), "the main window did not get the keyboard after the clicks"
+    pobbin.mouse.click(pobbin.main, FIELD_POINT)
+    assert pobbin.active(pobbin.main) == pobbin.main, \
+        "the main window did not get the keyboard after the clicks"
     pobbin.keyboard.type("done")
     assert pobbin.read_field() == "done", \
         "the field held more than what was typed into it after the flood of clicks"
 
-    letters = [window.id for window in pobbin.letters(visible=False)]
-    assert letters == [letter.id], f"there were {len(letters)} letters after the flood, not one"
-    shown = [window.id for window in pobbin.letters()]
-    assert shown == [letter.id], "the one letter was not the one on the screen after the flood"
+    assert pobbin.letters(visible=False) == [letter], "there was not one letter after the flood"
+    assert pobbin.letters() == [letter], \
+        "the one letter was not the one on the screen after the flood"
 
     # And Pobbin still ends as it should.
     pobbin.close(pobbin.main)
-    status = pobbin.exit_status()
-    assert status is not None, "Pobbin still ran after its main window was closed"
-    assert status == 0, f"Pobbin ended with status {status} once its main window was closed"
+    assert pobbin.exit_status() == 0, "Pobbin did not end well once its main window was closed"

@@ -1,21 +1,14 @@
 # SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
 # SPDX-License-Identifier: MIT
 """Keys: Pobbin used from the keyboard alone, with no mouse moves and no clicks, so the focus is
-wherever the keys and the window manager have put it."""
+wherever the keys and the window manager have put it. The letter by keys has a module of its own,
+test_letter_keys.py."""
 
-import pyatspi
 import pytest
 
-from accessible import find, has_state, letter_window, showing, text_of
-from design import REPLIES
+from accessible import states
+from design import PRESS_KEYS, REPLIES
 from waiting import wait_until
-
-PRESS_KEYS = ["space", "Return", "KP_Enter"]
-
-
-def read_field_by_keys(pobbin, there, back):
-    """Reads the field with keys only: one key moves the focus to the field, the other back."""
-    return pobbin.copied(lambda: pobbin.keyboard.key(there, "ctrl+a", "ctrl+c", back))
 
 
 def test_keys_press_the_button_and_move_between_controls(pobbin):
@@ -26,33 +19,8 @@ def test_keys_press_the_button_and_move_between_controls(pobbin):
         key = PRESS_KEYS[number % 3]
         pobbin.keyboard.key(key)
         there, back = ("Tab", "shift+Tab") if number % 2 else ("shift+Tab", "Tab")
-        assert read_field_by_keys(pobbin, there, back) == reply, \
+        assert pobbin.read_field_by_keys(there, back) == reply, \
             f"the field did not say reply {number} after {key}, read through {there}"
-
-
-@pytest.mark.parametrize("show, hide", [("Return", "Escape"), ("KP_Enter", "space"),
-                                        ("space", "Return"), ("Return", "KP_Enter")])
-def test_keys_bring_the_letter_and_put_it_away(pobbin, show, hide):
-    """The letter comes up active with the focus on OK, which the same keys press, and Escape
-    puts it away as OK does. Then the main window has the focus back on its button, and the next
-    key is the next press, which shows the same letter again."""
-    for _ in REPLIES:
-        pobbin.keyboard.key("space")
-    letter = None
-    for time in ("first", "second"):
-        pobbin.keyboard.key(show)
-        shown = pobbin.letter()
-        assert shown, f"{show} did not bring up the letter the {time} time"
-        assert letter is None or shown == letter, f"{show} brought up a second letter"
-        letter = shown
-        assert pobbin.active(letter), f"the letter is not active once {show} has brought it up"
-
-        pobbin.keyboard.key(hide)
-        assert wait_until(lambda: not pobbin.letters()), f"{hide} did not put the letter away"
-        assert pobbin.active(pobbin.main), f"the main window is not active after {hide}"
-        assert read_field_by_keys(pobbin, "Tab", "shift+Tab") == "", \
-            f"the field was not empty with the letter put away by {hide}"
-    assert pobbin.letters(visible=False) == [letter], "the keys made more than one letter"
 
 
 @pytest.mark.parametrize("key", PRESS_KEYS)
@@ -68,32 +36,34 @@ def test_the_window_managers_key_ends_pobbin(pobbin):
 
 
 @pytest.mark.desktops("mutter-wayland")
-def test_keys_on_a_wayland_desktop(desktop, accessible_pobbin):
+def test_keys_on_a_wayland_desktop(accessible_pobbin):
     """On GNOME's Wayland desktop, with keys from mutter's own keyboard: a held key presses once,
     the keys go through the replies, and the letter comes up active, put away by Escape and by
     Return on OK, each time handing the keyboard back to the main window."""
-    keyboard, app = desktop.keyboard, accessible_pobbin
-    main = find(app, pyatspi.ROLE_FRAME, "Pobbin")
-    field = find(main, pyatspi.ROLE_TEXT, "Reply")
-    active = pyatspi.STATE_ACTIVE
-    assert wait_until(lambda: has_state(main, active)), "the main window is not active at start"
+    app = accessible_pobbin
+    keyboard = app.keyboard
 
+    def active(accessible, why):
+        seen = wait_until(lambda: states(accessible), until=lambda seen: "active" in seen)
+        assert "active" in seen, why
+
+    active(app.main, "the main window is not active at start")
     keyboard.hold("Return", seconds=1.5)
-    assert wait_until(lambda: text_of(field) == REPLIES[0]), "holding Return did not give reply 1"
+    said = wait_until(app.text, until=lambda text: text == REPLIES[0])
+    assert said == REPLIES[0], "holding Return did not give reply 1"
     for number, reply in enumerate(REPLIES[1:], start=2):
         key = PRESS_KEYS[number % 3]
         keyboard.key(key)
-        assert wait_until(lambda: text_of(field) == reply), \
-            f"the field did not say reply {number} after {key}"
-    assert text_of(field) == REPLIES[-1], "holding Return down pressed more than once"
+        said = wait_until(app.text, until=lambda text: text == reply)
+        assert said == reply, f"the field did not say reply {number} after {key}"
+    assert app.text() == REPLIES[-1], "holding Return down pressed more than once"
 
     for show, hide in [("Return", "Escape"), ("space", "Return")]:
         keyboard.key(show)
-        letter = wait_until(lambda: letter_window(app))
+        letter = app.letter()
         assert letter, f"{show} did not bring up the letter"
-        assert wait_until(lambda: has_state(letter, active)), \
-            f"the letter is not active once {show} has brought it up"
+        active(letter, f"the letter is not active once {show} has brought it up")
         keyboard.key(hide)
-        assert wait_until(lambda: not showing(letter)), f"{hide} did not put the letter away"
-        assert wait_until(lambda: has_state(main, active)), \
-            f"the main window is not active after {hide}"
+        seen = wait_until(lambda: states(letter), until=lambda seen: "showing" not in seen)
+        assert "showing" not in seen, f"{hide} did not put the letter away"
+        active(app.main, f"the main window is not active after {hide}")

@@ -21,9 +21,9 @@ def bring_up_letter(pobbin):
     # Keys rather than clicks: the button has the keyboard from the start, wherever scaling puts
     # it on the screen.
     pobbin.keyboard.key(*["space"] * (len(REPLIES) + 1))
-    letter = pobbin.letter()
-    assert letter, "the twelfth press did not bring up one letter"
-    return letter
+    letters = wait_until(pobbin.letters)
+    assert len(letters) == 1, "the twelfth press did not bring up one letter"
+    return letters[0]
 
 
 @pytest.mark.parametrize("setting, factor, icon_sizes, different_images", [
@@ -83,15 +83,21 @@ def letter_shot(screen, pobbin):
     area = screen.client_area(letter)
     looks = [underneath]
 
-    def drawn():
-        shot = screen.pixels(area)
-        settled = colours(shot) > 1 and shot != underneath and shot == looks[-1]
-        looks.append(shot)
-        return shot if settled else None
+    def look():
+        looks.append(screen.pixels(area))
+        del looks[:-2]
+        return looks[:]
 
-    shot = wait_until(drawn)
-    assert shot, "the letter was never drawn, or never stopped changing"
-    return shot
+    def drawn(last_two):
+        before, shot = last_two
+        return colours(shot) > 1 and shot != underneath and shot == before
+
+    last_two = wait_until(look, until=drawn)
+    # Pixels by the thousand would say little: what they are like is told instead.
+    assert drawn(last_two), \
+        f"the letter was never drawn, or never stopped changing: it last showed " \
+        f"{colours(last_two[1])} colours, in {differing(*last_two)} pixels other than before"
+    return last_two[1]
 
 
 @pytest.mark.parametrize("label", LETTER_LABELS)

@@ -7,9 +7,10 @@ import re
 
 import pytest
 
-from accessible import labels, letter_window
+from accessible import AccessiblePobbin, labels
 from design import REPLIES
-from screenreader import Orca, brailled, messages, speech_synthesisers, spoken
+from screenreader import (BUTTON, NOTIFICATION, VERSION, Orca, brailled, messages,
+                          speech_synthesisers, spoken)
 from waiting import wait_until
 
 pytestmark = pytest.mark.desktops("openbox")
@@ -44,7 +45,7 @@ def orca(desktop):
 def pobbin(orca, pobbin):
     """Pobbin, started with Orca already reading the desktop, and what Orca said as it opened: a
     person waits to hear where they are before pressing anything."""
-    pobbin.opening = spoken(orca.heard(lambda new: "Pobbin push button" in spoken(new)))
+    pobbin.opening = spoken(orca.heard(lambda new: f"Pobbin {BUTTON}" in spoken(new)))
     return pobbin
 
 
@@ -73,15 +74,16 @@ def afterwards(orca, what):
 
 
 def test_pobbin_opening_is_spoken(pobbin):
-    assert pobbin.opening == ["Pobbin frame", "Pobbin push button"], \
+    assert pobbin.opening == ["Pobbin frame", f"Pobbin {BUTTON}"], \
         f"Pobbin opening was spoken as {pobbin.opening}, not as its window and focused button"
 
 
 def test_each_reply_is_spoken_once_as_it_comes(pobbin, orca):
     for number, how, reply, heard in replies_pressed(pobbin, orca):
         said = without_key_echo(spoken(heard))
-        assert said == [reply], \
-            f"reply {number}, by {how}, was spoken as {said}, not once as itself"
+        assert said == NOTIFICATION + [reply], \
+            f"reply {number}, by {how}, was spoken as {said}, not once as itself: " \
+            f"{NOTIFICATION + [reply]}"
     late = afterwards(orca, spoken)
     assert not late, f"Orca went on to say {late} after the last reply"
 
@@ -90,9 +92,9 @@ def test_each_reply_reaches_the_braille_display(pobbin, orca):
     """Each reply flashed on the braille display as it comes, and kept in Orca's history of
     messages, as its own text: a notification that Orca finds no text in reaches both blank."""
     for number, how, reply, heard in replies_pressed(pobbin, orca):
-        assert messages(heard) == [reply], \
-            f"reply {number}, by {how}, reached braille and Orca's history as " \
-            f"{messages(heard)}, not as itself"
+        assert reply in brailled(heard) and messages(heard) == [reply], \
+            f"reply {number}, by {how}, reached braille as {brailled(heard)} and Orca's " \
+            f"history as {messages(heard)}, not as itself"
     late = afterwards(orca, messages)
     assert not late, f"Orca went on to flash {late} after the last reply"
     everything = orca.events()
@@ -107,7 +109,7 @@ LETTER_END = "\n\nP.S.  I will definitely attend the annual meeting"
 
 def letter_as_shown(app):
     """The letter's text as the accessibility bus gives it: its labels, one after another."""
-    letter = wait_until(lambda: letter_window(app))
+    letter = app.letter()
     assert letter, "the letter is not on the accessibility bus"
     return " ".join(label.name for label in labels(letter))
 
@@ -123,24 +125,24 @@ def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
     # The letter comes with the press after the last reply.
     for _ in replies_pressed(pobbin, orca):
         pass
-    app = accessibility.application(pobbin.pid)
-    assert app is not None, "Pobbin is not on the accessibility bus"
+    app = AccessiblePobbin(pobbin.desktop, accessibility, pobbin.process)
 
+    button, main_button = f"OK {BUTTON}", f"Pobbin {BUTTON}"
     for show, hide in (("Return", "Escape"), ("space", "Return")):
         pobbin.keyboard.key(show)
-        heard = orca.heard(lambda new: "OK push button" in spoken(new)
-                           and any(line.endswith("OK push button") for line in brailled(new)))
+        heard = orca.heard(lambda new: button in spoken(new)
+                           and any(line.endswith(button) for line in brailled(new)))
         letter = letter_as_shown(app)
         said = without_key_echo(spoken(heard))
-        assert said == ["Complaint Letter dialog " + letter.strip(), "OK push button"], \
+        assert said == ["Complaint Letter dialog " + letter.strip(), button], \
             f"the letter, by {show}, was not read out whole and then its button: {said}"
         read = said[0]
         assert read.startswith("Complaint Letter dialog " + LETTER_START) \
             and read.endswith(LETTER_END) and not runs_of_spaces(read), \
             f"the letter, by {show}, was not read as it is laid out: {read!r}"
 
-        # Braille shows the letter after the dialog's name, and last with the button that has
-        # the focus.
+        # Braille shows the letter after the dialog's name, and last the button that has the
+        # focus: Orca 43 on the letter's line, after the letter, and Orca 48 on a line of its own.
         lines = brailled(heard)
         shown = [line.partition("Complaint Letter dialog ")[2] for line in lines
                  if "Complaint Letter dialog " in line]
@@ -149,14 +151,15 @@ def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
             assert line.startswith(letter) and line.startswith(LETTER_START) \
                 and LETTER_END in line and not runs_of_spaces(line), \
                 f"the letter, by {show}, does not read in braille as the letter does: {line!r}"
-        assert lines[-1].endswith(letter + " OK push button"), \
+        assert lines[-1].endswith(f"{letter} {button}") if VERSION < 48 else lines[-1] == button, \
             f"the braille display, by {show}, did not end on the letter's OK button: {lines[-1]!r}"
 
         pobbin.keyboard.key(hide)
-        said = without_key_echo(spoken(orca.heard(lambda new: "Pobbin push button" in spoken(new))))
-        assert said == ["Pobbin frame", "Pobbin push button"], \
+        said = without_key_echo(spoken(orca.heard(lambda new: main_button in spoken(new))))
+        assert said == ["Pobbin frame", main_button], \
             f"the letter put away by {hide} was followed by {said}, not by the button's focus"
-        assert wait_until(lambda: not pobbin.letters()), \
+        left = wait_until(pobbin.letters, until=lambda letters: not letters)
+        assert left == [], \
             f"the letter was still on the screen after {hide}"
 
     late = afterwards(orca, spoken)

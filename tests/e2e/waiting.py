@@ -7,15 +7,16 @@ import time
 from gi.repository import GLib
 
 
-def wait_until(condition, seconds=10.0):
-    """Polls the condition until it gives a true value or the time runs out, and gives its last
-    value. Events from the buses are handled while waiting."""
+def wait_until(read, *, until=bool, seconds=10.0):
+    """Reads a value until until(value) holds, a true value by default, or the time runs out, and
+    gives the last value read: the test then checks that value, so a failure shows what was seen.
+    Events from the buses are handled while waiting."""
     context = GLib.MainContext.default()
     deadline = time.monotonic() + seconds
     while True:
         while context.pending():
             context.iteration(False)
-        value = condition()
-        if value or time.monotonic() > deadline:
+        value = read()
+        if until(value) or time.monotonic() > deadline:
             return value
         time.sleep(0.02)

@@ -1,67 +1,34 @@
 # SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
 # SPDX-License-Identifier: MIT
-"""An X screen as a person meets it: the windows on it, where they are and what they show, as the
-X server and the window manager tell; and the mouse and keyboard, through XTEST."""
+"""An X screen as a person meets it, in three parts: what the screen shows, as the X server and
+the window manager tell (Screen); what a person asks of the window manager (WindowManager); and
+the mouse, through XTEST (Mouse). The clipboard, through which a person reads a field, is a part
+of its own."""
 
 import subprocess
 import time
 
 from Xlib import X, XK, Xatom, display
-from Xlib.error import BadWindow
+from Xlib.error import BadMatch, BadWindow
 from Xlib.ext import xtest
 from Xlib.protocol import event
 
 from design import Rect
+from keyboards import KEYSTROKE
 from waiting import wait_until
 
 # ICCCM's window states, as WM_STATE holds them.
 WM_STATES = {0: "withdrawn", 1: "normal", 3: "minimised"}
-MODIFIERS = {"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L"}
-# How long a quick person's key or button stays down, and up between two. Input events that
-# arrive in the very same millisecond are not what a keyboard sends: Qt takes a key released and
-# pressed again at one instant for the key's own repeat.
-KEYSTROKE = 0.012
 
 
-class Keyboard:
-    """Keys by name, pressed as a person presses them, on a keyboard that gives
-    send_key(name, pressed) for one key at a time."""
-
-    def key(self, *combinations):
-        """Presses and releases keys in turn, each one a name such as "space" or "shift+Tab"."""
-        for combination in combinations:
-            *modifiers, last = combination.split("+")
-            names = [MODIFIERS[modifier] for modifier in modifiers] + [last]
-            for name in names:
-                self.send_key(name, True)
-            for name in reversed(names):
-                self.send_key(name, False)
-
-    def hold(self, name, seconds):
-        """Holds a key down, as long as a person might, and lets it go."""
-        self.send_key(name, True)
-        time.sleep(seconds)
-        self.send_key(name, False)
-
-    def type(self, text):
-        self.key(*("space" if character == " " else character for character in text))
-
-
-class Screen(Keyboard):
-    """One connection to the X server of a desktop. Its keys are XTEST's, as from a keyboard on
-    the X server."""
+class Screen:
+    """One connection to the X server of a desktop, and what the screen shows through it. The
+    window manager and the mouse are reached through the same connection."""
 
     def __init__(self, name):
         self.name = name
         self.display = display.Display(name)
         self.root = self.display.screen().root
-        self.pings = 0
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *_):
-        self.close()
 
     def close(self):
         self.display.close()
@@ -84,7 +51,7 @@ class Screen(Keyboard):
 
     # The windows on the screen.
 
-    def window_manager(self):
+    def wm_check_window(self):
         """The window manager's check window, once a window manager manages the screen."""
         check = self.property(self.root, "_NET_SUPPORTING_WM_CHECK", Xatom.WINDOW)
         if not check:
@@ -98,8 +65,9 @@ class Screen(Keyboard):
             name = self.property(window, "WM_NAME")
         return name.decode() if isinstance(name, bytes) else name
 
-    def windows(self, pid, title, visible=True):
-        """A program's top-level windows of that title, shown ones only unless told otherwise."""
+    def windows(self, pid, title=None, visible=True):
+        """A program's top-level windows, of that title where one is given, and shown ones only
+        unless told otherwise."""
         found = []
 
         def walk(window):
@@ -110,13 +78,16 @@ class Screen(Keyboard):
             for child in tree.children:
                 owner = self.property(child, "_NET_WM_PID", Xatom.CARDINAL)
                 if owner and owner[0] == pid and self.property(child, "WM_CLASS") is not None:
-                    if self.title(child) == title and (not visible or self.viewable(child)):
+                    if (title is None or self.title(child) == title) and \
+                            (not visible or self.viewable(child)):
                         found.append(child)
                 else:
                     walk(child)
 
         walk(self.root)
-        return found
+        # A window that the window manager puts into its frame meanwhile is met twice: beside
+        # the frame, and in it.
+        return list(dict.fromkeys(found))
 
     def viewable(self, window):
         try:
@@ -170,7 +141,7 @@ class Screen(Keyboard):
         focus = self.display.get_input_focus().focus
         if not active or isinstance(focus, int) or focus.id != active[0]:
             return None
-        return active[0]
+        return self.window(active[0])
 
     def topmost(self):
         """The top-level window at the top of the window manager's stacking order."""
@@ -187,91 +158,31 @@ class Screen(Keyboard):
                  for x in range(rect.width)]
                 for row in range(0, stride * rect.height, stride)]
 
-    # What a person asks of the window manager, through its own messages.
-
-    def wm_round_trip(self):
-        """Waits until the window manager has handled everything the X server sent it so far:
-        asked for the frame it would give a new window, it answers in turn."""
-        window = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
-        self._message(window, "_NET_REQUEST_FRAME_EXTENTS", [])
-        answered = wait_until(lambda: self.property(window, "_NET_FRAME_EXTENTS") is not None)
-        window.destroy()
-        assert answered, "the window manager did not answer"
-
-    def _message(self, window, name, data):
-        message = event.ClientMessage(window=window, client_type=self.atom(name),
-                                      data=(32, (data + [0] * 5)[:5]))
-        mask = X.SubstructureRedirectMask | X.SubstructureNotifyMask
-        self.root.send_event(message, event_mask=mask)
-        self.display.flush()
-
-    def maximise(self, window):
-        self._message(window, "_NET_WM_STATE", [1, self.atom("_NET_WM_STATE_MAXIMIZED_VERT"),
-                                                self.atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1])
-
-    def minimise(self, window):
-        self._message(window, "WM_CHANGE_STATE", [3])
-
-    def activate(self, window):
-        # As a pager or task bar asks, on the person's behalf.
-        self._message(window, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime])
-
-    def move(self, window, left, top):
-        """Asks for the window to be moved, and gives where its client area then settles, once
-        the window manager has placed its frame around it."""
-        before = self.client_area(window)
-        window.configure(x=left, y=top)
-        self.display.sync()
-        moved = []
-
-        def settled():
-            moved.append(self.client_area(window))
-            return len(moved) > 2 and moved[-1] != before and moved[-1] == moved[-3]
-        assert wait_until(settled), "the window manager did not move the window"
-        # A person lets go of a window before doing anything more with it; the program has then
-        # heard where it is.
-        self.ping(window)
-        return moved[-1]
-
-    def ping(self, window):
-        """Waits until the program of the window has handled everything the X server sent it so
-        far: it answers a window manager's ping in turn, as the root window hears."""
-        # Qt answers to those who hear of the root window's own changes.
-        self.root.change_attributes(event_mask=X.StructureNotifyMask)
-        self.pings += 1
-        protocols = self.atom("WM_PROTOCOLS")
-        ping = event.ClientMessage(window=window, client_type=protocols,
-                                   data=(32, [self.atom("_NET_WM_PING"), self.pings, window.id,
-                                              0, 0]))
-        window.send_event(ping)
-        self.display.flush()
-
-        def answered():
-            while self.display.pending_events():
-                reply = self.display.next_event()
-                if (reply.type == X.ClientMessage and reply.client_type == protocols
-                        and reply.data[1][1] == self.pings):
-                    return True
-            return False
-        assert wait_until(answered), "the program did not answer"
-        self.root.change_attributes(event_mask=X.NoEventMask)
-
-    # The mouse and the keyboard.
-
-    def click(self, window, point, times=1):
-        """Moves the pointer to a point of a window's client area, and clicks there."""
+    def shows(self, window, part):
+        """Whether the screen shows a part of the window's client area just as the program draws
+        it there. A compositing window manager makes the screen from the windows' own images,
+        and may show a new window faded, scaled or not at all for a while."""
         area = self.client_area(window)
-        xtest.fake_input(self.display, X.MotionNotify, x=area.left + point[0],
-                         y=area.top + point[1])
-        self.display.sync()
-        for _ in range(times):
-            self._send(X.ButtonPress, 1)
-            self._send(X.ButtonRelease, 1)
+        if area is None:
+            return False
+        screen = self.display.screen()
+        left, top = max(part.left, 0, -area.left), max(part.top, 0, -area.top)
+        right = min(part.left + part.width, area.width, screen.width_in_pixels - area.left)
+        bottom = min(part.bottom, area.height, screen.height_in_pixels - area.top)
+        if right <= left or bottom <= top:
+            return False
+        width, height, colours = right - left, bottom - top, 0xFFFFFF
+        try:
+            drawn = window.get_image(left, top, width, height, X.ZPixmap, colours).data
+        except (BadMatch, BadWindow):
+            return False
+        shown = self.root.get_image(area.left + left, area.top + top, width, height, X.ZPixmap,
+                                    colours).data
+        return drawn == shown
 
-    def _send(self, kind, detail):
-        xtest.fake_input(self.display, kind, detail)
-        self.display.sync()
-        time.sleep(KEYSTROKE)
+    def button_down(self):
+        """Whether the X server has the first mouse button down."""
+        return bool(self.root.query_pointer().mask & X.Button1Mask)
 
     def keycode(self, name):
         code = self.display.keysym_to_keycode(XK.string_to_keysym(name))
@@ -284,17 +195,169 @@ class Screen(Keyboard):
         code = self.keycode(name)
         return bool(self.display.query_keymap()[code // 8] & (1 << code % 8))
 
-    def send_key(self, name, pressed):
-        self._send(X.KeyPress if pressed else X.KeyRelease, self.keycode(name))
+    def screenshot(self, path):
+        """Saves what the whole screen shows as a PNG file."""
+        subprocess.run(["import", "-display", self.name, "-window", "root", str(path)],
+                       check=True, timeout=30, capture_output=True, text=True)
 
-    # The clipboard, through which a person reads a field.
 
-    def clipboard(self):
+class WindowManager:
+    """What a person asks of the window manager of a screen, through its own messages."""
+
+    def __init__(self, screen):
+        self.screen = screen
+        self.pings = 0
+
+    def round_trip(self):
+        """Waits until the window manager has handled everything the X server sent it so far:
+        asked for the frame it would give a new window, it answers in turn."""
+        screen = self.screen
+        window = screen.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        self._message(window, "_NET_REQUEST_FRAME_EXTENTS", [])
+        extents = wait_until(lambda: screen.property(window, "_NET_FRAME_EXTENTS"),
+                             until=lambda found: found is not None)
+        window.destroy()
+        assert extents is not None, "the window manager did not answer"
+
+    def _message(self, window, name, data):
+        message = event.ClientMessage(window=window, client_type=self.screen.atom(name),
+                                      data=(32, (data + [0] * 5)[:5]))
+        mask = X.SubstructureRedirectMask | X.SubstructureNotifyMask
+        self.screen.root.send_event(message, event_mask=mask)
+        self.screen.display.flush()
+
+    def maximise(self, window):
+        atom = self.screen.atom
+        self._message(window, "_NET_WM_STATE", [1, atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                                                atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1])
+
+    def minimise(self, window):
+        self._message(window, "WM_CHANGE_STATE", [3])
+
+    def activate(self, window):
+        # As a pager or task bar asks, on the person's behalf.
+        self._message(window, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime])
+
+    def move(self, window, left, top):
+        """Asks for the window to be moved, and gives where its client area then settles, once
+        the window manager has placed its frame around it."""
+        screen = self.screen
+        before = screen.client_area(window)
+        window.configure(x=left, y=top)
+        screen.display.sync()
+        moved = []
+
+        def last_places():
+            moved.append(screen.client_area(window))
+            return moved[-3:]
+
+        def settled(places):
+            return len(places) == 3 and places[-1] != before and places[-1] == places[0]
+        places = wait_until(last_places, until=settled)
+        assert settled(places), \
+            f"the window manager did not move the window from {before}: it was last at {places}"
+        # A person lets go of a window before doing anything more with it; the program has then
+        # heard where it is.
+        self.ping(window)
+        return places[-1]
+
+    def ping(self, window):
+        """Waits until the program of the window has handled everything the X server sent it so
+        far: it answers a window manager's ping in turn, as the root window hears."""
+        display, root = self.screen.display, self.screen.root
+        # Qt answers to those who hear of the root window's own changes.
+        root.change_attributes(event_mask=X.StructureNotifyMask)
+        self.pings += 1
+        protocols = self.screen.atom("WM_PROTOCOLS")
+        ping = event.ClientMessage(window=window, client_type=protocols,
+                                   data=(32, [self.screen.atom("_NET_WM_PING"), self.pings,
+                                              window.id, 0, 0]))
+        window.send_event(ping)
+        display.flush()
+
+        def answered():
+            while display.pending_events():
+                reply = display.next_event()
+                if (reply.type == X.ClientMessage and reply.client_type == protocols
+                        and reply.data[1][1] == self.pings):
+                    return True
+            return False
+        assert wait_until(answered), "the program did not answer the window manager's ping"
+        root.change_attributes(event_mask=X.NoEventMask)
+
+
+class Mouse:
+    """The mouse of a screen, through XTEST."""
+
+    def __init__(self, screen):
+        self.screen = screen
+        # The windows that the screen has shown as drawn since they were last mapped, with a
+        # connection of its own that hears each one unmapped.
+        self.shown = set()
+        self.unmaps = display.Display(screen.name)
+
+    def close(self):
+        self.unmaps.close()
+
+    def click(self, window, point, times=1, paced=True):
+        """Moves the pointer to a point of a window's client area, once the screen shows the
+        window there, and clicks there: at a quick person's pace, or with no pause between the
+        clicks, as fast as the X server takes them."""
+        self.wait_shown(window, point)
+        display = self.screen.display
+        area = self.screen.client_area(window)
+        xtest.fake_input(display, X.MotionNotify, x=area.left + point[0], y=area.top + point[1])
+        display.sync()
+        for _ in range(times):
+            for kind, down in ((X.ButtonPress, True), (X.ButtonRelease, False)):
+                xtest.fake_input(display, kind, 1)
+                if paced:
+                    display.sync()
+                    # mutter 48's button grab holds the pointer still until mutter has seen the
+                    # press. Under load, more then came to Pobbin between the press and its
+                    # release, and at times the click was lost. The X server shows the button
+                    # down once the press has gone on.
+                    state = wait_until(self.screen.button_down, until=lambda state: state == down)
+                    assert state == down, "the X server did not take the click"
+                    time.sleep(KEYSTROKE)
+        display.sync()
+
+    def wait_shown(self, window, point):
+        """Waits, once each time the window is mapped, until the screen shows it where it is to
+        be clicked."""
+        # mutter 48 keeps a button grab of its own on the windows it frames, so each click on
+        # them goes to mutter first; it hands the click on only where its compositor shows the
+        # window, and one on a window still zooming in as it comes up is lost. A person clicks
+        # what the screen shows. Only the first click waits: under load, mutter's compositor at
+        # times misses a window's latest drawing and goes on showing the one before.
+        while self.unmaps.pending_events():
+            unmapped = self.unmaps.next_event()
+            if unmapped.type == X.UnmapNotify:
+                self.shown.discard(unmapped.window.id)
+        if window.id in self.shown:
+            return
+        self.unmaps.create_resource_object("window", window.id).change_attributes(
+            event_mask=X.StructureNotifyMask)
+        self.unmaps.sync()
+        # A few pixels each way.
+        around = Rect(point[0] - 4, point[1] - 4, 9, 9)
+        shown = wait_until(lambda: self.screen.shows(window, around))
+        assert shown, "the screen does not show the window where it is to be clicked"
+        self.shown.add(window.id)
+
+
+class Clipboard:
+    """The clipboard of an X server, through which a person reads a field."""
+
+    def __init__(self, name):
+        self.name = name
+
+    def text(self):
         copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
                                 text=True, env={"DISPLAY": self.name}, timeout=10)
         return copied.stdout if copied.returncode == 0 else None
 
-    def set_clipboard(self, text):
+    def set_text(self, text):
         subprocess.run(["xclip", "-selection", "clipboard"], input=text, text=True,
                        env={"DISPLAY": self.name}, check=True, timeout=10,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

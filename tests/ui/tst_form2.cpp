@@ -28,6 +28,19 @@ QList<int> spaceRuns(const QString &text)
     return runs;
 }
 
+class ShowCount : public QObject
+{
+public:
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        shows += event->type() == QEvent::Show;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestForm2 : public QObject
@@ -52,6 +65,7 @@ private slots:
     void putAwayAndShownAgain_data();
     void putAwayAndShownAgain();
     void comesBackWhenMinimised();
+    void staysUpWhenShownAgain();
     void keepsItsSize();
 
 private:
@@ -278,6 +292,18 @@ void TestForm2::comesBackWhenMinimised()
     form->showLetter();
     QVERIFY(!form->isMinimized());
     QVERIFY(form->isVisible());
+}
+
+// A press while the letter is up only brings it to the front: it does not come up anew, which
+// would repaint it whole and tell a screen reader of it again.
+void TestForm2::staysUpWhenShownAgain()
+{
+    ShowCount count;
+    form->installEventFilter(&count);
+    form->showLetter();
+    QCoreApplication::processEvents();
+    QVERIFY(form->isVisible());
+    QCOMPARE(count.shows, 0);
 }
 
 void TestForm2::keepsItsSize()

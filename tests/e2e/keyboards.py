@@ -1,0 +1,80 @@
+# SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+# SPDX-License-Identifier: MIT
+"""Keyboards that press keys by name, as a person presses them: XTEST's, as from a keyboard on
+the X server, and mutter's, as from a keyboard on a GNOME desktop."""
+
+import time
+
+from gi.repository import GLib
+from Xlib import X, XK
+from Xlib.ext import xtest
+
+MODIFIERS = {"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L"}
+# How long a quick person's key or button stays down, and up between two. Input events that
+# arrive in the very same millisecond are not what a keyboard sends: Qt takes a key released and
+# pressed again at one instant for the key's own repeat.
+KEYSTROKE = 0.012
+
+
+class Keyboard:
+    """Keys by name, on a keyboard that gives send_key(name, pressed) for one key at a time."""
+
+    def key(self, *combinations):
+        """Presses and releases keys in turn, each one a name such as "space" or "shift+Tab"."""
+        for combination in combinations:
+            *modifiers, last = combination.split("+")
+            names = [MODIFIERS[modifier] for modifier in modifiers] + [last]
+            for name in names:
+                self.send_key(name, True)
+            for name in reversed(names):
+                self.send_key(name, False)
+
+    def hold(self, name, seconds):
+        """Holds a key down, as long as a person might, and lets it go."""
+        self.send_key(name, True)
+        time.sleep(seconds)
+        self.send_key(name, False)
+
+    def type(self, text):
+        self.key(*("space" if character == " " else character for character in text))
+
+
+class XTestKeyboard(Keyboard):
+    """Keys through XTEST, as from a keyboard on the X server of a screen."""
+
+    def __init__(self, screen):
+        self.screen = screen
+
+    def send_key(self, name, pressed):
+        xtest.fake_input(self.screen.display, X.KeyPress if pressed else X.KeyRelease,
+                         self.screen.keycode(name))
+        self.screen.display.sync()
+        time.sleep(KEYSTROKE)
+
+
+class MutterKeyboard(Keyboard):
+    """Keys as from a person's keyboard on a GNOME desktop: sent through mutter's remote desktop
+    service, they come into mutter as from a keyboard and go to the window with the focus."""
+
+    SERVICE = "org.gnome.Mutter.RemoteDesktop"
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.session = desktop.call(self.SERVICE, "/org/gnome/Mutter/RemoteDesktop",
+                                    self.SERVICE, "CreateSession", reply="(o)")[0]
+        self._session_call("Start")
+        # mutter brings up its virtual keyboard with the first key it is sent, and that key is
+        # lost: a modifier alone does no harm.
+        self.send_key("Shift_L", True)
+        self.send_key("Shift_L", False)
+
+    def _session_call(self, method, parameters=None):
+        self.desktop.call(self.SERVICE, self.session, self.SERVICE + ".Session", method,
+                          parameters, reply=None)
+
+    def send_key(self, name, pressed):
+        keysym = XK.string_to_keysym(name)
+        if not keysym:
+            raise ValueError(f"no key is named {name}")
+        self._session_call("NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym, pressed)))
+        time.sleep(KEYSTROKE)

@@ -1,0 +1,37 @@
+# SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+# SPDX-License-Identifier: MIT
+"""The letter by keys: brought up and put away from the keyboard alone, with no mouse moves and no
+clicks, and the keyboard handed back to the main window each time."""
+
+import pytest
+
+from design import REPLIES
+from waiting import wait_until
+
+
+@pytest.mark.parametrize("show, hide", [("Return", "Escape"), ("KP_Enter", "space"),
+                                        ("space", "Return"), ("Return", "KP_Enter")])
+def test_keys_bring_the_letter_and_put_it_away(pobbin, show, hide):
+    """The letter comes up active with the focus on OK, which the same keys press, and Escape
+    puts it away as OK does. Then the main window has the focus back on its button, and the next
+    key is the next press, which shows the same letter again."""
+    for _ in REPLIES:
+        pobbin.keyboard.key("space")
+    letter = None
+    for time in ("first", "second"):
+        pobbin.keyboard.key(show)
+        shown = wait_until(pobbin.letters)
+        assert len(shown) == 1, f"{show} did not bring up one letter the {time} time"
+        assert letter is None or shown == [letter], f"{show} brought up a second letter"
+        letter = shown[0]
+        assert pobbin.active(letter) == letter, \
+            f"the letter is not active once {show} has brought it up"
+
+        pobbin.keyboard.key(hide)
+        left = wait_until(pobbin.letters, until=lambda letters: not letters)
+        assert left == [], f"{hide} did not put the letter away"
+        assert pobbin.active(pobbin.main) == pobbin.main, \
+            f"the main window is not active after {hide}"
+        assert pobbin.read_field_by_keys("Tab", "shift+Tab") == "", \
+            f"the field was not empty with the letter put away by {hide}"
+    assert pobbin.letters(visible=False) == [letter], "the keys made more than one letter"

@@ -1,0 +1,100 @@
+# SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+# SPDX-License-Identifier: MIT
+"""The letter as it is laid out: where it comes up, the one size it keeps, and its lines, as the
+screen shows them and as the accessibility bus reads them out."""
+
+import re
+import statistics
+
+import pytest
+
+from accessible import labels, states
+from design import LETTER, LETTER_ENDS, LETTER_LABELS, LETTER_LINES, LETTER_TITLE, Rect
+from waiting import wait_until
+
+
+def test_letter_comes_up_where_designed(screen, letter):
+    area = wait_until(lambda: screen.client_area(letter), until=lambda area: area == LETTER)
+    assert area == LETTER, "the letter's client area is not where it was designed to be"
+
+
+def test_windows_keep_their_size(pobbin, screen, window_manager, letter):
+    """Both windows have one size, and say so: the window manager offers no resizing and no
+    maximising and refuses a request to maximise, but either window can still be minimised and
+    closed."""
+    for window, what in ((pobbin.main, "main window"), (letter, "letter")):
+        area = screen.client_area(window)
+        size = (area.width, area.height)
+        assert screen.size_limits(window) == (size, size), f"the {what} can be resized"
+        actions = screen.allowed_actions(window)
+        assert {"MINIMIZE", "CLOSE"} <= actions, f"the {what} cannot be minimised and closed"
+        assert not {"RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"} & actions, \
+            f"the window manager offers to resize or maximise the {what}"
+        window_manager.maximise(window)
+        # A window manager that maximised would have done so well within a second.
+        after = wait_until(lambda: screen.client_area(window), until=lambda now: now != area,
+                           seconds=1.0)
+        assert after == area, f"the {what} was maximised"
+
+
+def text_lines(pixels):
+    """The lines of text in a part of the screen, as (top, left) of each: rows with ink, apart
+    from the background that the part's right-hand column shows."""
+    background = pixels[0][-1]
+    lines, previous = [], False
+    for top, row in enumerate(pixels):
+        ink = [x for x, colour in enumerate(row) if colour != background]
+        if ink and not previous:
+            lines.append([top, ink[0]])
+        elif ink:
+            lines[-1][1] = min(lines[-1][1], ink[0])
+        previous = bool(ink)
+    return lines
+
+
+@pytest.mark.parametrize("label", LETTER_LABELS)
+def test_letter_reads_as_a_letter_on_the_screen(screen, letter, label):
+    """The letter's lines start at the left of its labels, one under another, and its blank
+    lines are there, where the letter reads as a new paragraph."""
+    area = screen.client_area(letter)
+    box = LETTER_LABELS[label]
+    # The strip right of the labels shows the window's background.
+    part = Rect(box.left, box.top, LETTER.width, box.height)
+    seen = Rect(area.left + part.left, area.top + part.top, part.width, part.height)
+    # The window manager may bring the letter in scaled or faded.
+    shown = wait_until(lambda: screen.shows(letter, part))
+    assert shown, f"the screen does not show {label} as Pobbin draws it"
+    lines = wait_until(lambda: text_lines(screen.pixels(seen)), until=lambda lines: len(lines) > 1)
+    assert len(lines) > 1, f"{label} shows no more than one line of text"
+    pitch = statistics.median(b[0] - a[0] for a, b in zip(lines, lines[1:]))
+    assert lines[0][0] < pitch, f"{label}'s first line does not start at its top"
+    assert all(left <= 2 for _, left in lines), f"not every line of {label} starts at its left"
+    blank = sum(round((b[0] - a[0]) / pitch) - 1 for a, b in zip(lines, lines[1:]))
+    assert blank == LETTER_LINES[label].count(""), \
+        f"{label} shows {blank} blank lines, where the letter has {LETTER_LINES[label].count('')}"
+
+
+@pytest.mark.desktops("openbox")
+def test_letter_through_the_accessibility_bus(screen, accessible_pobbin):
+    """The letter read out as it is laid out, line by line rather than through its long runs of
+    spaces; OK has the focus, and puts the letter away."""
+    app = accessible_pobbin
+    letter = app.press_for_the_letter()
+
+    lines = [label.name.split("\n") for label in labels(letter)]
+    assert [(label[0], label[-1]) for label in lines] == LETTER_ENDS, \
+        "the letter's labels do not begin and end as the letter does"
+    assert [[line.split(" ")[0] for line in label] for label in lines] == \
+        list(LETTER_LINES.values()), "the letter's lines do not begin as the letter's do"
+    runs = [run for label in labels(letter) for run in re.findall("   +", label.name)]
+    assert runs == [], "the letter's runs of spaces are read out"
+
+    ok = app.ok(letter)
+    assert ok, "the letter has no OK button"
+    assert "focused" in states(ok), "OK does not have the focus"
+    app.press(ok)
+    seen = wait_until(lambda: states(letter), until=lambda seen: "showing" not in seen)
+    assert "showing" not in seen, "the letter still shows after OK"
+    windows = wait_until(lambda: screen.windows(app.pid, LETTER_TITLE),
+                         until=lambda windows: not windows)
+    assert windows == [], "the letter is still on the screen after OK"
