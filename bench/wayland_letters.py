@@ -29,13 +29,12 @@ from collections import Counter
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
 
-sys.dont_write_bytecode = True
+from harness.design import LETTER_TITLE, MAIN_TITLE, REPLIES
+from harness.desktops import MutterWayland
+from harness.waiting import wait_until
+from harness.wayland import WRAP, Protocol
+
 SOURCE = Path(__file__).resolve().parents[1]
-sys.path.insert(0, str(SOURCE / "tests" / "e2e"))
-from design import LETTER_TITLE, MAIN_TITLE, REPLIES  # noqa: E402
-from desktops import MutterWayland  # noqa: E402
-from waiting import wait_until  # noqa: E402
-from wayland import WRAP, Protocol  # noqa: E402
 
 SHOW_KEYS = ("space", "Return")
 HIDE_KEYS = ("Escape", "Return")

@@ -16,13 +16,13 @@ from pathlib import Path
 import pytest
 
 # The helpers' own checks show what they saw, as the tests' do.
-pytest.register_assert_rewrite("accessible", "desktops", "pobbin", "screenreader", "xscreen")
+pytest.register_assert_rewrite("harness")
 
-from accessible import AccessibilityBus, AccessiblePobbin
-from design import REPLIES
-from desktops import DESKTOPS, X11
-from pobbin import Pobbin
-from waiting import wait_until
+from harness.accessible import AccessibilityBus, AccessiblePobbin
+from harness.design import REPLIES
+from harness.desktops import DESKTOPS, X11
+from harness.pobbin import Pobbin
+from harness.waiting import wait_until
 
 BUILT = Path(__file__).resolve().parents[2] / "build" / "default" / "ui" / "Pobbin"
 # Each phase's report of a test, by phase ("setup", "call", "teardown"), and its desktop.

@@ -8,8 +8,8 @@ import time
 
 import pytest
 
-from design import BUTTON_POINT, FIELD_POINT, MAIN, REPLIES
-from waiting import wait_until
+from harness.design import BUTTON_POINT, FIELD_POINT, MAIN, REPLIES
+from harness.waiting import wait_until
 
 pytestmark = pytest.mark.desktops("openbox")
 

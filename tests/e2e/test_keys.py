@@ -6,9 +6,9 @@ test_letter_keys.py."""
 
 import pytest
 
-from accessible import states
-from design import PRESS_KEYS, REPLIES
-from waiting import wait_until
+from harness.accessible import states
+from harness.design import PRESS_KEYS, REPLIES
+from harness.waiting import wait_until
 
 
 def test_keys_press_the_button_and_move_between_controls(pobbin):

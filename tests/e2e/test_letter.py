@@ -6,11 +6,11 @@ of its own, test_letter_layout.py."""
 
 import pytest
 
-from accessible import states
-from design import APP_ID, LETTER, LETTER_TITLE, MAIN, MAIN_TITLE, REPLIES
-from desktops import WAYLAND
-from waiting import wait_until
-from wayland import shown, toplevels
+from harness.accessible import states
+from harness.design import APP_ID, LETTER, LETTER_TITLE, MAIN, MAIN_TITLE, REPLIES
+from harness.desktops import WAYLAND
+from harness.waiting import wait_until
+from harness.wayland import shown, toplevels
 
 
 def test_ok_hides_the_letter_and_the_next_press_brings_it_back(pobbin, screen, window_manager,

@@ -5,8 +5,8 @@ clicks, and the keyboard handed back to the main window each time."""
 
 import pytest
 
-from design import REPLIES
-from waiting import wait_until
+from harness.design import REPLIES
+from harness.waiting import wait_until
 
 
 @pytest.mark.parametrize("show, hide", [("Return", "Escape"), ("KP_Enter", "space"),

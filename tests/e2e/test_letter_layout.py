@@ -8,9 +8,10 @@ import statistics
 
 import pytest
 
-from accessible import labels, states
-from design import LETTER, LETTER_ENDS, LETTER_LABELS, LETTER_LINES, LETTER_TITLE, Rect
-from waiting import wait_until
+from harness.accessible import labels, states
+from harness.design import (LETTER, LETTER_ENDS, LETTER_LABELS, LETTER_LINES, LETTER_TITLE,
+                            Rect)
+from harness.waiting import wait_until
 
 
 def test_letter_comes_up_where_designed(screen, letter):

@@ -5,10 +5,10 @@
 import pyatspi
 import pytest
 
-from accessible import labels, states
-from design import REPLIES
-from desktops import DESKTOPS
-from waiting import wait_until
+from harness.accessible import labels, states
+from harness.design import REPLIES
+from harness.desktops import DESKTOPS
+from harness.waiting import wait_until
 
 
 def test_replies_by_keyboard_and_mouse(pobbin):

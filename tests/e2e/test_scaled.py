@@ -8,8 +8,8 @@ import subprocess
 import pytest
 from Xlib import Xatom
 
-from design import LETTER, LETTER_LABELS, MAIN, REPLIES, TESTS
-from waiting import wait_until
+from harness.design import LETTER, LETTER_LABELS, MAIN, REPLIES, TESTS
+from harness.waiting import wait_until
 
 pytestmark = pytest.mark.desktops("openbox")
 

@@ -7,11 +7,11 @@ import re
 
 import pytest
 
-from accessible import AccessiblePobbin, labels
-from design import REPLIES
-from screenreader import (BUTTON, NOTIFICATION, VERSION, Orca, brailled, messages,
-                          speech_synthesisers, spoken)
-from waiting import wait_until
+from harness.accessible import AccessiblePobbin, labels
+from harness.design import REPLIES
+from harness.screenreader import (BUTTON, NOTIFICATION, VERSION, Orca, brailled, messages,
+                                  speech_synthesisers, spoken)
+from harness.waiting import wait_until
 
 pytestmark = pytest.mark.desktops("openbox")
 

@@ -4,10 +4,10 @@
 
 import pytest
 
-from design import APP_ID, MAIN, MAIN_TITLE
-from desktops import WAYLAND
-from waiting import wait_until
-from wayland import shown, toplevels
+from harness.design import APP_ID, MAIN, MAIN_TITLE
+from harness.desktops import WAYLAND
+from harness.waiting import wait_until
+from harness.wayland import shown, toplevels
 
 
 def test_main_window_comes_up_where_designed(pobbin, screen):

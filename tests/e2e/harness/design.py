@@ -9,7 +9,7 @@ clicks and every part of the screen it looks at is worked out from them here.
 from pathlib import Path
 from typing import NamedTuple
 
-TESTS = Path(__file__).resolve().parent.parent
+TESTS = Path(__file__).resolve().parents[2]
 
 REPLIES = (TESTS / "replies.txt").read_text(encoding="ascii").splitlines()
 

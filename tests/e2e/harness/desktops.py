@@ -18,9 +18,9 @@ from pathlib import Path
 
 from gi.repository import Gio, GLib
 
-from keyboards import MutterKeyboard, XTestKeyboard
-from waiting import wait_until
-from xscreen import Clipboard, Mouse, Screen, WindowManager
+from .keyboards import MutterKeyboard, XTestKeyboard
+from .waiting import wait_until
+from .xscreen import Clipboard, Mouse, Screen, WindowManager
 
 
 # What the person's own session may have set, and that would lead a program to it.

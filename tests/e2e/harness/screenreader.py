@@ -25,7 +25,7 @@ from pathlib import Path
 
 from orca import orca_platform
 
-from waiting import wait_until
+from .waiting import wait_until
 
 # The Orca installed, by its major version, as `orca --version` gives it. What Orca says and shows
 # differs between versions in a few words: each is expected as the Orca found presents it.

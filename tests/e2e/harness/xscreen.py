@@ -13,9 +13,9 @@ from Xlib.error import BadMatch, BadWindow
 from Xlib.ext import xtest
 from Xlib.protocol import event
 
-from design import Rect
-from keyboards import KEYSTROKE
-from waiting import wait_until
+from .design import Rect
+from .keyboards import KEYSTROKE
+from .waiting import wait_until
 
 # ICCCM's window states, as WM_STATE holds them.
 WM_STATES = {0: "withdrawn", 1: "normal", 3: "minimised"}

@@ -7,8 +7,8 @@ import os
 import pyatspi
 from gi.repository import Atspi
 
-from design import LETTER_TITLE, REPLIES
-from waiting import wait_until
+from .design import LETTER_TITLE, REPLIES
+from .waiting import wait_until
 
 
 class AccessibilityBus:

@@ -3,8 +3,8 @@
 """Pobbin on an X screen, used as a person uses it: clicked and typed at, and read back from what
 the screen and the clipboard show."""
 
-from design import BUTTON_POINT, FIELD_POINT, LETTER_TITLE, OK_POINT
-from waiting import wait_until
+from .design import BUTTON_POINT, FIELD_POINT, LETTER_TITLE, OK_POINT
+from .waiting import wait_until
 
 
 class Pobbin:
