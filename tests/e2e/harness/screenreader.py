@@ -7,8 +7,9 @@ Orca runs with preferences of its own, in the desktop's folder: Orca 43 and 48 r
 settings file, Orca 51 from GSettings, here a keyfile of the desktop's own. Its speech is on, as a
 listener has it, but its one speech server is the tests' own recorder (speech/speechrecorder.py),
 which writes each utterance into Orca's debug log and says nothing: no speech synthesiser is
-started and nothing reaches a sound device. Sound is off. Braille is on, so that it logs each line it would show, but it reaches no
-braille display: it is sent to look for one where there is none.
+started and nothing reaches a sound device. Sound is off. Braille is on, so that it logs each
+line it would show, but it reaches no braille display: it is sent to look for one where there is
+none.
 
 Orca starts only where it sees no other Orca of the same user, and --replace would end that
 other one; it is never given that. In the tests' sandbox it sees only its own processes.
@@ -50,7 +51,8 @@ USER_SETTINGS = {
 # Orca 51's settings, as GSettings keys under Orca's path for the default profile. It tries no
 # other speech server than the one it is given unless that one fails, and the recorder does not.
 GSETTINGS = {
-    "org/gnome/orca/default/speech": {"enable": "true", "speech-server-factory": "'speechrecorder'"},
+    "org/gnome/orca/default/speech": {"enable": "true",
+                                      "speech-server-factory": "'speechrecorder'"},
     "org/gnome/orca/default/sound": {"enabled": "false"},
 }
 
