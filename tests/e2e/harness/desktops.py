@@ -391,7 +391,7 @@ def mutter_manages_x11():
         helped = subprocess.run(["mutter", "--help"], capture_output=True, text=True, timeout=30)
     except (OSError, subprocess.TimeoutExpired):
         return False
-    return "--x11" in helped.stdout
+    return "--x11" in helped.stdout + helped.stderr
 
 
 # The desktops this machine can start: mutter on X11 only where mutter still has it.
