@@ -98,7 +98,8 @@ def pytest_runtest_makereport(item, call):
     desktop = item.stash.get(DESKTOP, None)
     if desktop is None or report.when == "teardown":
         return
-    name = re.sub(r"[^\w.\[\]-]+", "-", item.nodeid.replace(".py::", "-"))
+    # ImageMagick would read brackets in a file name as a part of the picture to take.
+    name = re.sub(r"[^\w.-]+", "-", item.nodeid.replace(".py::", "-")).strip("-")
     picture = failures_folder(item.config) / f"{name}.png"
     if report.failed:
         try:
