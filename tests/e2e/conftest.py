@@ -213,3 +213,12 @@ def letter(pobbin):
     letters = wait_until(pobbin.letters)
     assert len(letters) == 1, f"the {len(REPLIES) + 1}th press did not bring up one letter"
     return letters[0]
+
+
+def pytest_terminal_summary(terminalreporter):
+    """Names each skipped test by its test and desktop, which pytest's own summary leaves out
+    (it gives the line that skipped), so that scripts/test can list them."""
+    for report in terminalreporter.stats.get("skipped", []):
+        reason = report.longrepr[2] if isinstance(report.longrepr, tuple) else report.longrepr
+        reason = str(reason).removeprefix("Skipped: ")
+        terminalreporter.write_line(f"SKIPPED {report.nodeid}: {reason}")
