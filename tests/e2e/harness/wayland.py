@@ -118,10 +118,12 @@ class Protocol:
             elif name == "leave":
                 self.focus = None
             elif name == "key":
-                self.last_key = time
-                # serial, time, key, state: 1 pressed, 0 released
+                # serial, time, key, state: 1 pressed, 0 released; 2 a repeat of a key held down,
+                # which compositors send of themselves from wl_keyboard 10 on (mutter 50)
                 _, _, key, state = args.split(", ")
-                self.keys.append((int(key), state == "1"))
+                if state != "2":
+                    self.last_key = time
+                    self.keys.append((int(key), state == "1"))
 
 
 def toplevels(protocol_log):
