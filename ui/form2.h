@@ -26,6 +26,7 @@ protected:
     // Escape puts the letter away just as OK does, and no further: a dialog that is done closes,
     // and a closed window is made anew, as another window, when it is next shown.
     void reject() override;
+    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -40,4 +41,6 @@ private:
     QPushButton *Command1;
     QTimer *hideFallback; // running while a hide waits for update requests
     int updatesToHide = 0;
+    // Where the letter's client area stood when it was last put away.
+    QRect putAwayAt;
 };
