@@ -13,7 +13,7 @@ from harness.screenreader import (BUTTON, NOTIFICATION, VERSION, Orca, brailled,
                                   speech_synthesisers, spoken)
 from harness.waiting import wait_until
 
-pytestmark = pytest.mark.desktops("openbox")
+pytestmark = pytest.mark.desktops("openbox", "mutter-xwayland")
 
 
 @pytest.fixture(autouse=True)

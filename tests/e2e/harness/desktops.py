@@ -197,6 +197,8 @@ class XDesktop(Desktop):
 
     x11 = True
     size = "1280x1024x24"
+    # Whether the window manager moves a window that would run off the screen back onto it.
+    keeps_windows_on_screen = False
 
     def __init__(self, folder, size=None):
         super().__init__(folder)
@@ -338,6 +340,7 @@ class MutterX11(XDesktop):
     mutter as from a keyboard on a GNOME desktop."""
 
     name = "mutter-x11"
+    keeps_windows_on_screen = True
 
     def start_window_manager(self):
         mutter = self.processes.start("mutter", ["mutter", "--x11", "--replace", "--sm-disable"],
@@ -345,11 +348,8 @@ class MutterX11(XDesktop):
         self.started("mutter", "mutter",
                      lambda: mutter_serving(self, mutter) and self.wm_running())
         self.keyboard = MutterKeyboard(self)
-        self.keyboard_reaches_x()
-
-    def keyboard_reaches_x(self):
-        """Waits until mutter's keyboard reaches the X server: it comes up a while after its
-        first key, and drops what comes before. The X server shows when it is there."""
+        # mutter's keyboard comes up a while after its first key, and drops what comes before:
+        # the X server shows when it is there.
         def shift_down():
             self.keyboard.send_key("Shift_L", True)
             return wait_until(lambda: self.screen.key_down("Shift_L"), seconds=1.0)
@@ -428,22 +428,15 @@ class MutterXWayland(MutterX11):
         self.mouse = Mouse(self.screen)
         self.clipboard = Clipboard(self.env["DISPLAY"], self.env["XAUTHORITY"])
         self.started("mutter", "mutter", self.wm_running)
+        # XWayland hears of mutter's keys only while one of its own windows has the focus, so
+        # mutter's keyboard cannot be seen to reach it here; its first key, which is lost, is
+        # sent as it comes up.
         self.keyboard = MutterKeyboard(self)
 
     def start_pobbin(self, program, *arguments, env=None):
         # Without Qt's Wayland plugin, as the package has it, Qt takes X11 here.
-        process = super().start_pobbin(program, *arguments,
-                                       env=dict(env or {}, QT_QPA_PLATFORM="xcb"))
-        # XWayland hears of mutter's keys only while one of its own windows has the focus, so
-        # mutter's keyboard is seen to reach it once Pobbin's window has. A window that never
-        # comes leaves that for the test to find.
-        def focused():
-            active = self.screen.active()
-            owner = active and self.screen.property(active, "_NET_WM_PID")
-            return bool(owner) and owner[0] == process.pid
-        if wait_until(focused, seconds=20.0):
-            self.keyboard_reaches_x()
-        return process
+        return super().start_pobbin(program, *arguments,
+                                    env=dict(env or {}, QT_QPA_PLATFORM="xcb"))
 
     def stop(self):
         if self.cast is not None:
