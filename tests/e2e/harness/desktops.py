@@ -19,7 +19,7 @@ from pathlib import Path
 
 from gi.repository import Gio, GLib
 
-from .keyboards import MutterKeyboard, XTestKeyboard
+from .keyboards import MutterKeyboard, MutterXKeyboard, XTestKeyboard
 from .screencast import ScreenCast, start_media_server
 from .waiting import wait_until
 from .xscreen import CastScreen, Clipboard, Mouse, Screen, WindowManager
@@ -109,6 +109,7 @@ class Desktop:
         self.env = private_environment(self.folder)
         self.a11y_address = None
         self.keyboard = None
+        self.assistive_tool = False
 
     def start(self):
         self.start_buses()
@@ -179,6 +180,7 @@ class Desktop:
     def announce_screen_reader(self):
         """Tells programs that an assistive tool runs, as a screen reader does at its start. The
         setting lives in the session's own bus and in memory."""
+        self.assistive_tool = True
         self.call("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
                   GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled",
                                          GLib.Variant("b", True))), reply=None)
@@ -348,8 +350,11 @@ class MutterX11(XDesktop):
         self.started("mutter", "mutter",
                      lambda: mutter_serving(self, mutter) and self.wm_running())
         self.keyboard = MutterKeyboard(self)
-        # mutter's keyboard comes up a while after its first key, and drops what comes before:
-        # the X server shows when it is there.
+        self.keyboard_reaches_x()
+
+    def keyboard_reaches_x(self):
+        """Waits until mutter's keyboard reaches the X server: it comes up a while after its
+        first key, and drops what comes before. The X server shows when it is there."""
         def shift_down():
             self.keyboard.send_key("Shift_L", True)
             return wait_until(lambda: self.screen.key_down("Shift_L"), seconds=1.0)
@@ -428,15 +433,24 @@ class MutterXWayland(MutterX11):
         self.mouse = Mouse(self.screen)
         self.clipboard = Clipboard(self.env["DISPLAY"], self.env["XAUTHORITY"])
         self.started("mutter", "mutter", self.wm_running)
-        # XWayland hears of mutter's keys only while one of its own windows has the focus, so
-        # mutter's keyboard cannot be seen to reach it here; its first key, which is lost, is
-        # sent as it comes up.
-        self.keyboard = MutterKeyboard(self)
+        self.keyboard = MutterXKeyboard(self, self.screen)
 
     def start_pobbin(self, program, *arguments, env=None):
         # Without Qt's Wayland plugin, as the package has it, Qt takes X11 here.
-        return super().start_pobbin(program, *arguments,
-                                    env=dict(env or {}, QT_QPA_PLATFORM="xcb"))
+        process = super().start_pobbin(program, *arguments,
+                                       env=dict(env or {}, QT_QPA_PLATFORM="xcb"))
+        # XWayland hears of mutter's keys only while one of its own windows has the focus, and a
+        # key that comes as a window takes it may be lost: once Pobbin's window has it, a
+        # modifier shows when keys reach Pobbin. A screen reader would speak that key, and stop
+        # what it says of Pobbin's window for it, so with one running the keys go unchecked.
+        # A window that never comes leaves that for the test to find.
+        def focused():
+            active = self.screen.active()
+            owner = active and self.screen.property(active, "_NET_WM_PID")
+            return bool(owner) and owner[0] == process.pid
+        if not self.assistive_tool and wait_until(focused, seconds=20.0):
+            self.keyboard_reaches_x()
+        return process
 
     def stop(self):
         if self.cast is not None:

@@ -137,6 +137,7 @@ class Orca:
 
     def __init__(self, desktop):
         self.desktop = desktop
+        desktop.assistive_tool = True
         prefs = desktop.folder / "orca"
         prefs.mkdir(exist_ok=True)
         (prefs / "user-settings.conf").write_text(json.dumps(USER_SETTINGS, indent=4))
