@@ -45,6 +45,7 @@ class Protocol:
         self.made, self.surfaces, self.live, self.callbacks = [], {}, {}, {}
         self.focus = None
         self.last_key = None  # when the last key came, in microseconds
+        self.keys = []  # every key event, as (key, pressed), the key by its evdev code
 
     def read(self):
         with open(self.path, "rb") as log:
@@ -66,7 +67,7 @@ class Protocol:
         target = target.replace("#", "@")
         objects = [o.replace("#", "@") for o in OBJECT.findall(args)]
         if not request:
-            self._event(target, name, objects, time)
+            self._event(target, name, args, objects, time)
         elif name == "get_xdg_surface":
             self.surfaces[objects[0]] = objects[1]
         elif name == "get_toplevel":
@@ -95,7 +96,7 @@ class Protocol:
                 if self.focus is toplevel:
                     self.focus = None
 
-    def _event(self, target, name, objects, time):
+    def _event(self, target, name, args, objects, time):
         if name == "done" and target in self.callbacks:
             self.callbacks.pop(target).frames.discard(target)
         elif target.startswith("wl_keyboard@"):
@@ -105,6 +106,9 @@ class Protocol:
                 self.focus = None
             elif name == "key":
                 self.last_key = time
+                # serial, time, key, state: 1 pressed, 0 released
+                _, _, key, state = args.split(", ")
+                self.keys.append((int(key), state == "1"))
 
 
 def toplevels(protocol_log):
