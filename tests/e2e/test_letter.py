@@ -84,12 +84,12 @@ def test_the_letter_comes_back_where_it_was_put_away(pobbin, screen, window_mana
         if moved:
             place = window_manager.move(letter, 400, 300)
         for how, put_away in ways.items():
-            assert pobbin.active(letter) == letter, "the letter was not active"
+            assert pobbin.wait_until_active(letter) == letter, "the letter was not active"
             put_away(letter)
             gone = wait_until(pobbin.letters, until=lambda letters: not letters)
             assert gone == [], f"{how} did not put the letter away"
             pobbin.press()
-            letters = wait_until(pobbin.letters)
+            letters = pobbin.wait_for_letters()
             assert len(letters) == 1, f"the letter, put away by {how}, did not come back"
             letter = letters[0]
             area = wait_until(lambda: screen.client_area(letter), until=lambda area: area == place)

@@ -49,19 +49,14 @@ def test_windows_grow_with_the_screen(desktop, screen, start_pobbin, setting, fa
     assert different == different_images, \
         f"with {setting} the main window has {different} different icon images"
 
-<<<<<<< HEAD
-    letter = bring_up_letter(pobbin)
+    # By keys: the button has the keyboard from the start, wherever scaling puts it.
+    letter = pobbin.press_and_wait_for_letter(key="space")
     place = LETTER.scaled(factor)
     if desktop.keeps_windows_on_screen:
         # Twice as large, the letter would run off the bottom of the screen.
         bottom = screen.display.screen().height_in_pixels
         place = place._replace(top=min(place.top, bottom - place.height))
     assert screen.client_area(letter) == place, \
-=======
-    # By keys: the button has the keyboard from the start, wherever scaling puts it.
-    letter = pobbin.press_and_wait_for_letter(key="space")
-    assert screen.client_area(letter) == LETTER.scaled(factor), \
->>>>>>> main
         f"with {setting} the letter is not where the design puts it, {factor} times larger"
 
 
