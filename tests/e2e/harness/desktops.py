@@ -378,6 +378,7 @@ class MutterWayland(WaylandDesktop):
 
     name = "mutter-wayland"
     compositor = "mutter"
+    cast = None
 
     def compositor_command(self, socket_name):
         return ["mutter", "--wayland", "--headless", "--no-x11", "--virtual-monitor", "1280x1024",
@@ -387,8 +388,16 @@ class MutterWayland(WaylandDesktop):
         return mutter_serving(self, compositor)
 
     def screenshot(self, path):
-        return ("mutter gives no picture of its screen: without GNOME Shell, which has the "
-                "screenshot service, it gives its screen only as a stream through PipeWire")
+        # Only for a picture, once a test has failed: nothing else here reads the screen.
+        if self.cast is None:
+            start_media_server(self)
+            self.cast = ScreenCast(self)
+        return self.cast.screenshot(path)
+
+    def stop(self):
+        if self.cast is not None:
+            self.cast.stop()
+        super().stop()
 
     def start(self):
         super().start()
