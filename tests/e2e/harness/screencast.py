@@ -4,6 +4,7 @@
 hands the screen to a stream of PipeWire, the media server of GNOME's session, which a desktop of
 the tests starts for itself with the session manager that links streams, WirePlumber."""
 
+import re
 import socket
 import subprocess
 import time
@@ -102,8 +103,11 @@ class ScreenCast:
         if sample is None:
             raise RuntimeError("mutter's screen cast gave no picture")
         self.last = sample
-        caps = sample.get_caps().get_structure(0)
-        width, height = caps.get_value("width"), caps.get_value("height")
+        # Read from the caps' text: GStreamer's Python bindings changed how a structure's
+        # fields are read between Debian 12 and 13.
+        caps = sample.get_caps().to_string()
+        width, height = (int(re.search(rf"\b{name}=\(int\)(\d+)", caps).group(1))
+                         for name in ("width", "height"))
         buffer = sample.get_buffer()
         data = buffer.extract_dup(0, buffer.get_size())
         stride = len(data) // height
