@@ -16,6 +16,8 @@ gi.require_version("Gst", "1.0")
 from gi.repository import Gst  # noqa: E402  (the version is chosen first)
 
 SERVICE = "org.gnome.Mutter.ScreenCast"
+# How long the screen must go without a new frame to be taken as shown.
+SETTLED = 0.1
 
 # WirePlumber watches for nothing but streams: no sound cards, cameras or Bluetooth devices,
 # whether its configuration is of WirePlumber 0.4 (Lua) or 0.5 on.
@@ -96,13 +98,18 @@ class ScreenCast:
         """The screen as it shows now: (width, height, rows of RGB bytes)."""
         if self.pipeline is None:
             self._start()
-            sample = self.sink.emit("try-pull-sample", int(seconds * Gst.SECOND))
-        else:
-            # The newest frame, or the one before it when the screen has not changed since.
-            sample = self.sink.emit("try-pull-sample", 0) or self.last
-        if sample is None:
-            raise RuntimeError("mutter's screen cast gave no picture")
-        self.last = sample
+        # mutter sends a frame a moment after the screen changes, and none while it stays as it
+        # is: the newest frame is the screen once no other has followed it for a while.
+        deadline = time.monotonic() + seconds
+        while True:
+            sample = self.sink.emit("try-pull-sample", int(SETTLED * Gst.SECOND))
+            if sample is not None:
+                self.last = sample
+            elif self.last is not None:
+                break
+            elif time.monotonic() > deadline:
+                raise RuntimeError("mutter's screen cast gave no picture")
+        sample = self.last
         # Read from the caps' text: GStreamer's Python bindings changed how a structure's
         # fields are read between Debian 12 and 13.
         caps = sample.get_caps().to_string()
