@@ -203,3 +203,12 @@ def window_manager(desktop, screen):
 def letter(pobbin):
     """The letter, brought up by the twelfth press."""
     return pobbin.press_and_wait_for_letter()
+
+
+def pytest_terminal_summary(terminalreporter):
+    """Names each skipped test by its test and desktop, which pytest's own summary leaves out
+    (it gives the line that skipped), so that scripts/test can list them."""
+    for report in terminalreporter.stats.get("skipped", []):
+        reason = report.longrepr[2] if isinstance(report.longrepr, tuple) else report.longrepr
+        reason = str(reason).removeprefix("Skipped: ")
+        terminalreporter.write_line(f"SKIPPED {report.nodeid}: {reason}")
