@@ -7,7 +7,7 @@ import statistics
 
 import pytest
 
-from harness.accessible import labels, states
+from harness.accessible import labels
 from harness.design import LETTER, LETTER_ENDS, LETTER_LABELS, LETTER_LINES, Rect, runs_of_spaces
 from harness.waiting import stays_unchanged, wait_until
 
@@ -89,7 +89,7 @@ def test_letter_through_the_accessibility_bus(pobbin, accessibility):
 
     ok = app.ok(letter)
     assert ok, "the letter has no OK button"
-    assert "focused" in states(ok), "OK does not have the focus"
+    assert "focused" in app.wait_for_state(ok, "focused"), "OK does not have the focus"
     app.press(ok)
     seen = app.wait_for_state(letter, "showing", held=False)
     assert "showing" not in seen, "the letter still shows after OK"

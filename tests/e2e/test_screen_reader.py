@@ -7,8 +7,8 @@ import pytest
 
 from harness.accessible import labels
 from harness.design import LETTER_END, LETTER_START, REPLIES, runs_of_spaces
-from harness.screenreader import (BUTTON, NOTIFICATION, VERSION, Orca, brailled, messages,
-                                  speech_synthesisers, spoken)
+from harness.screenreader import (BUTTON, MAIN_WINDOW, NOTIFICATION, VERSION, Orca, brailled,
+                                  messages, speech_synthesisers, spoken)
 from harness.waiting import stays_unchanged, wait_until
 
 pytestmark = pytest.mark.desktops("openbox", "mutter-xwayland")
@@ -73,7 +73,7 @@ def afterwards(orca, what):
 
 
 def test_pobbin_opening_is_spoken(pobbin):
-    assert pobbin.opening == ["Pobbin frame", f"Pobbin {BUTTON}"], \
+    assert pobbin.opening == [MAIN_WINDOW, f"Pobbin {BUTTON}"], \
         f"Pobbin opening was spoken as {pobbin.opening}, not as its window and focused button"
 
 
@@ -132,7 +132,8 @@ def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
             f"the letter, by {show}, was not read as it is laid out: {read!r}"
 
         # Braille shows the letter after the dialog's name, and last the button that has the
-        # focus: Orca 43 on the letter's line, after the letter, and Orca 48 on a line of its own.
+        # focus: Orca 43 and 51 on the letter's line, after the letter, and Orca 48 on a line of
+        # its own.
         lines = brailled(heard)
         shown = [line.partition("Complaint Letter dialog ")[2] for line in lines
                  if "Complaint Letter dialog " in line]
@@ -141,12 +142,12 @@ def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
             assert line.startswith(letter) and line.startswith(LETTER_START) \
                 and LETTER_END in line and not runs_of_spaces(line), \
                 f"the letter, by {show}, does not read in braille as the letter does: {line!r}"
-        assert lines[-1].endswith(f"{letter} {button}") if VERSION < 48 else lines[-1] == button, \
+        assert lines[-1] == button if VERSION == 48 else lines[-1].endswith(f"{letter} {button}"), \
             f"the braille display, by {show}, did not end on the letter's OK button: {lines[-1]!r}"
 
         pobbin.keyboard.key(hide)
         said = without_key_echo(spoken(orca.heard(lambda new: main_button in spoken(new))))
-        assert said == ["Pobbin frame", main_button], \
+        assert said == [MAIN_WINDOW, main_button], \
             f"the letter put away by {hide} was followed by {said}, not by the button's focus"
         left = wait_until(pobbin.letters, until=lambda letters: not letters)
         assert left == [], \
