@@ -88,6 +88,8 @@ def test_the_letter_comes_back_where_it_was_put_away(pobbin, screen, window_mana
             put_away(letter)
             gone = wait_until(pobbin.letters, until=lambda letters: not letters)
             assert gone == [], f"{how} did not put the letter away"
+            assert pobbin.wait_until_active(pobbin.main) == pobbin.main, \
+                f"the main window was not active once {how} had put the letter away"
             pobbin.press()
             letters = pobbin.wait_for_letters()
             assert len(letters) == 1, f"the letter, put away by {how}, did not come back"
