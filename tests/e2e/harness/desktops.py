@@ -423,9 +423,12 @@ class MutterXWayland(MutterX11):
             sockets.mkdir()
             sockets.chmod(0o1777)
         wayland_socket = "wayland-pobbin"
+        # mutter 48 and later draw the X windows' frames in a GTK program of their own, which
+        # names each frame after its window; kept off the accessibility bus, it leaves the
+        # screen reader to speak of Pobbin alone.
         mutter = self.processes.start("mutter", [
             "mutter", "--wayland", "--headless", "--virtual-monitor", self.size.rsplit("x", 1)[0],
-            "--wayland-display", wayland_socket], self.env)
+            "--wayland-display", wayland_socket], dict(self.env, GTK_A11Y="none"))
         chosen = re.compile(r"Using public X11 display (:\d+)")
         self.started("mutter", "mutter", lambda: mutter_serving(self, mutter)
                      and chosen.search(self.processes.log("mutter")))
