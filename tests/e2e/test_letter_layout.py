@@ -7,7 +7,7 @@ import statistics
 
 import pytest
 
-from harness.accessible import labels, states
+from harness.accessible import labels
 from harness.design import LETTER, LETTER_ENDS, LETTER_LABELS, LETTER_LINES, Rect, runs_of_spaces
 from harness.waiting import stays_unchanged, wait_until
 
@@ -72,7 +72,7 @@ def test_letter_reads_as_a_letter_on_the_screen(screen, letter, label):
         f"{label} shows {blank} blank lines, where the letter has {LETTER_LINES[label].count('')}"
 
 
-@pytest.mark.desktops("openbox")
+@pytest.mark.desktops("openbox", "mutter-xwayland")
 def test_letter_through_the_accessibility_bus(pobbin, accessibility):
     """The letter read out as it is laid out, line by line rather than through its long runs of
     spaces; OK has the focus, and puts the letter away."""
@@ -89,7 +89,7 @@ def test_letter_through_the_accessibility_bus(pobbin, accessibility):
 
     ok = app.ok(letter)
     assert ok, "the letter has no OK button"
-    assert "focused" in states(ok), "OK does not have the focus"
+    assert "focused" in app.wait_for_state(ok, "focused"), "OK does not have the focus"
     app.press(ok)
     seen = app.wait_for_state(letter, "showing", held=False)
     assert "showing" not in seen, "the letter still shows after OK"

@@ -8,6 +8,7 @@ from .design import BUTTON_POINT, FIELD_POINT, LETTER_TITLE, MAIN_TITLE, OK_POIN
 from .waiting import wait_until
 from .wayland import Protocol, shown
 
+
 class NoXScreen(RuntimeError):
     """Asked of Pobbin on a desktop with no X screen."""
 
@@ -46,8 +47,8 @@ class Pobbin:
     def start(cls, desktop, program, *arguments, env=None, bus=None):
         """Starts Pobbin on the desktop with the arguments and environment given, and gives its
         driver at once, before its window is up. On a Wayland desktop it speaks Wayland, and
-        prints the protocol into its log. With the accessibility bus given, Pobbin starts with an
-        assistive tool announced, as it does beside a screen reader."""
+        prints the protocol into its log. The accessibility bus, where given, was joined before:
+        joining it announces an assistive tool, which Qt looks for only as it starts."""
         wayland = {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DEBUG": "1"}
         env = dict(wayland if not desktop.x11 else {}, **(env or {}))
         process = desktop.start_pobbin(program, *arguments, env=env)
@@ -207,7 +208,8 @@ class Pobbin:
 
     def wait_until_caught_up(self):
         """Waits until Pobbin has handled every key and click sent so far, and done all they
-        asked of it: what is read next is what they left, not a state on the way there."""
+        asked of it: what is read next is what they left, not a state on the way there. (A press
+        by the accessibility bus comes later still: OnTheBus.wait_until_let_go waits for it.)"""
         if self.desktop.x11:
             # Qt answers a ping as it reads it, and delivers the input read along with it only
             # afterwards: the answer to a second ping, asked for once the first is answered,
@@ -218,9 +220,10 @@ class Pobbin:
             return
         if self.keyboard is not None:
             self._wayland_keys_read()
-        # Qt reads Wayland's events in one pass of its event loop, and delivers the keys among
-        # them in the next. It answers the bus from its event loop too, one call a pass at the
-        # least: the third answer, each asked for once the one before came, comes after that.
+        # Qt may deliver the keys it reads in one pass of its event loop only in the next. It
+        # answers the bus from its event loop too, and a call asked for once the one before is
+        # answered comes in a later pass: the first answer may come in the pass that read the
+        # keys, the third comes after the pass that delivered them.
         for _ in range(3):
             self.accessible.text()
 
