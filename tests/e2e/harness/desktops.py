@@ -9,6 +9,7 @@ person's own settings stay as they are. Each runs in a process group of its own,
 whole when the desktop stops, whatever the test did.
 """
 
+import fcntl
 import os
 import shutil
 import signal
@@ -98,6 +99,8 @@ class Desktop:
     name = None
     x11 = False
     wayland = False
+    # Whether tests run here only when it is asked for by name.
+    opt_in = False
 
     def __init__(self, folder):
         self.folder = Path(folder)
@@ -179,6 +182,10 @@ class Desktop:
         self.call("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
                   GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled",
                                          GLib.Variant("b", True))), reply=None)
+
+    def command(self, command):
+        """How a command of the person's runs here."""
+        return command
 
     def start_pobbin(self, program, *arguments, env=None):
         """Starts Pobbin on this desktop, with more environment where given. What it prints goes
@@ -384,7 +391,80 @@ class MutterWayland(WaylandDesktop):
         self.keyboard = MutterKeyboard(self)
 
 
+class Wine(Openbox):
+    """Windows programs under wine, on an openbox desktop, each desktop with a wine prefix of its
+    own in its folder. Pobbin is Pobbin.exe there. Wine gets neither sound nor the means to
+    write into the person's desktop menus, and no wine process outlives the desktop.
+
+    A prefix takes wine a while to make: each is a copy of a template, made once where given
+    (as the tests give the folder of the program they test), and otherwise made afresh."""
+
+    name = "wine"
+    # The suite on Linux has no Pobbin.exe to test.
+    opt_in = True
+    # No audio driver, no menu entries; no browser or .NET runtime is offered for install.
+    DLL_OVERRIDES = "winealsa.drv,winepulse.drv,wineoss.drv=d;winemenubuilder.exe=d;mscoree,mshtml=d"
+
+    def __init__(self, folder, size=None, template=None):
+        super().__init__(folder, size)
+        self.template = Path(template) if template else None
+        self.env.update(WINEPREFIX=str(self.folder / "wine"), WINEDEBUG="-all",
+                        WINEDLLOVERRIDES=self.DLL_OVERRIDES)
+
+    def start_buses(self):
+        # Wine's programs join no bus.
+        pass
+
+    def start(self):
+        super().start()
+        prefix = Path(self.env["WINEPREFIX"])
+        if self.template is None:
+            make_wine_prefix(prefix, self.env)
+        else:
+            with open(f"{self.template}.lock", "w") as lock:
+                fcntl.flock(lock, fcntl.LOCK_EX)
+                if not (self.template / ".made").exists():
+                    shutil.rmtree(self.template, ignore_errors=True)
+                    make_wine_prefix(self.template, dict(self.env, WINEPREFIX=str(self.template)))
+                    (self.template / ".made").touch()
+            # Linked, not copied: wine writes its registry anew, file by file, and the rest it
+            # only reads; what it writes in place, the registry, is copied.
+            shutil.copytree(self.template, prefix, copy_function=os.link, symlinks=True)
+            for hive in prefix.glob("*.reg"):
+                hive.unlink()
+                shutil.copy(self.template / hive.name, hive)
+
+    def stop(self):
+        # The wine server of this prefix, which started with its first program, and whatever runs
+        # there yet, while their X server is still there.
+        if (self.folder / "wine").exists():
+            subprocess.run(["wineserver", "-k"], env=self.env, check=False, timeout=30)
+            subprocess.run(["wineserver", "-w"], env=self.env, check=False, timeout=30)
+        super().stop()
+
+    def command(self, command):
+        return ["wine", *command]
+
+    def start_pobbin(self, program, *arguments, env=None):
+        # Wine hands a program no QT_ variables, but hands on each WINEQT_ one as a QT_ one.
+        windows = {f"WINE{name}" if name.startswith("QT_") else name: value
+                   for name, value in (env or {}).items()}
+        return super().start_pobbin("wine", program, *arguments, env=windows)
+
+
+def make_wine_prefix(prefix, env):
+    """Makes a wine prefix, with the fonts that wine's own programs are drawn in: wine shows a
+    program no font until it is in the prefix's Fonts folder."""
+    subprocess.run(["wineboot", "--init"], env=env, check=True, timeout=300,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "-w"], env=env, check=True, timeout=300)
+    fonts = prefix / "drive_c" / "windows" / "Fonts"
+    for font in Path("/usr/share/wine/fonts").iterdir():
+        shutil.copy(font, fonts)
+
+
 DESKTOPS = {desktop.name: desktop
-            for desktop in (Openbox, Metacity, MutterX11, Weston, MutterWayland)}
-X11 = tuple(name for name, desktop in DESKTOPS.items() if desktop.x11)
+            for desktop in (Openbox, Metacity, MutterX11, Weston, MutterWayland, Wine)}
+X11 = tuple(name for name, desktop in DESKTOPS.items()
+            if desktop.x11 and not desktop.opt_in)
 WAYLAND = tuple(name for name, desktop in DESKTOPS.items() if desktop.wayland)
