@@ -51,11 +51,20 @@ def pytest_configure(config):
 def pytest_generate_tests(metafunc):
     if "desktop" in metafunc.fixturenames:
         marker = metafunc.definition.get_closest_marker("desktops")
-        metafunc.parametrize("desktop", marker.args if marker else X11, indirect=True)
+        desktops = marker.args if marker else X11
+        # Pobbin.exe under wine meets what Pobbin meets on openbox, but for the accessibility
+        # bus and the screen reader, which wine does not reach.
+        if {"accessibility", "orca"} & set(metafunc.fixturenames):
+            desktops = tuple(name for name in desktops if name != "wine")
+        elif "openbox" in desktops and "wine" not in desktops:
+            desktops = (*desktops, "wine")
+        metafunc.parametrize("desktop", desktops, indirect=True)
 
 
 def pytest_collection_modifyitems(config, items):
-    chosen = config.getoption("desktop")
+    # Desktops that run only when chosen by name, as wine, which tests Pobbin.exe.
+    chosen = config.getoption("desktop") or [name for name in DESKTOPS
+                                             if not DESKTOPS[name].opt_in]
     if chosen:
         elsewhere = [item for item in items
                      if getattr(item, "callspec", None) and
@@ -127,7 +136,11 @@ def program(request):
 @pytest.fixture
 def desktop(request, tmp_path):
     """A desktop of the test's own, stopped with all it started once the test is done."""
-    session = DESKTOPS[request.param](tmp_path)
+    options = {}
+    if DESKTOPS[request.param].opt_in:
+        # Wine's prefix is made once, in the tested program's folder.
+        options["template"] = Path(request.config.getoption("pobbin")).resolve().parent / "wine-prefix"
+    session = DESKTOPS[request.param](tmp_path, **options)
     try:
         session.start()
         request.node.stash[DESKTOP] = session

@@ -15,6 +15,7 @@ import shutil
 import signal
 import socket
 import subprocess
+import tempfile
 from pathlib import Path
 
 from gi.repository import Gio, GLib
@@ -393,11 +394,12 @@ class MutterWayland(WaylandDesktop):
 
 class Wine(Openbox):
     """Windows programs under wine, on an openbox desktop, each desktop with a wine prefix of its
-    own in its folder. Pobbin is Pobbin.exe there. Wine gets neither sound nor the means to
+    own. Pobbin is Pobbin.exe there. Wine gets neither sound nor the means to
     write into the person's desktop menus, and no wine process outlives the desktop.
 
-    A prefix takes wine a while to make: each is a copy of a template, made once where given
-    (as the tests give the folder of the program they test), and otherwise made afresh."""
+    A prefix takes wine a while to make: where a template is given (the tests keep one in the
+    folder of the program they test), each is a copy of it, made beside it and removed with the
+    desktop; otherwise the prefix is made afresh in the desktop's folder."""
 
     name = "wine"
     # The suite on Linux has no Pobbin.exe to test.
@@ -427,9 +429,12 @@ class Wine(Openbox):
                     shutil.rmtree(self.template, ignore_errors=True)
                     make_wine_prefix(self.template, dict(self.env, WINEPREFIX=str(self.template)))
                     (self.template / ".made").touch()
-            # Linked, not copied: wine writes its registry anew, file by file, and the rest it
-            # only reads; what it writes in place, the registry, is copied.
-            shutil.copytree(self.template, prefix, copy_function=os.link, symlinks=True)
+            # Linked, not copied, so beside the template: wine only reads the prefix's programs
+            # and libraries, and what it writes in place, the registry, is copied.
+            prefix = Path(tempfile.mkdtemp(prefix="wine-prefix.", dir=self.template.parent))
+            self.env["WINEPREFIX"] = str(prefix)
+            shutil.copytree(self.template, prefix, copy_function=os.link, symlinks=True,
+                            dirs_exist_ok=True)
             for hive in prefix.glob("*.reg"):
                 hive.unlink()
                 shutil.copy(self.template / hive.name, hive)
@@ -437,10 +442,13 @@ class Wine(Openbox):
     def stop(self):
         # The wine server of this prefix, which started with its first program, and whatever runs
         # there yet, while their X server is still there.
-        if (self.folder / "wine").exists():
+        prefix = Path(self.env["WINEPREFIX"])
+        if prefix.exists():
             subprocess.run(["wineserver", "-k"], env=self.env, check=False, timeout=30)
             subprocess.run(["wineserver", "-w"], env=self.env, check=False, timeout=30)
         super().stop()
+        if self.template is not None:
+            shutil.rmtree(prefix, ignore_errors=True)
 
     def command(self, command):
         return ["wine", *command]
