@@ -19,6 +19,7 @@ import tempfile
 from pathlib import Path
 
 from gi.repository import Gio, GLib
+from Xlib import X
 
 from .keyboards import MutterKeyboard, XTestKeyboard
 from .waiting import wait_until
@@ -419,6 +420,7 @@ class Wine(Openbox):
 
     def start(self):
         super().start()
+        self.window_manager.ping_answer = X.SubstructureNotifyMask
         prefix = Path(self.env["WINEPREFIX"])
         if self.template is None:
             make_wine_prefix(prefix, self.env)
