@@ -45,7 +45,9 @@ NOT_UNDER_WINE = {
     "test_a_press_brings_the_letter_back_however_it_was_put_away[wine-behind]":
         "not yet: under wine the letter comes back in front, but the main window stays active",
     "test_letter_shows_every_word":
-        "not yet: under wine, with DejaVu as the only font, the letter runs on below its boxes",
+        "its fontconfig setup, DejaVu alone, does not reach wine's programs, which keep the fonts "
+        "wine found as it made the prefix; and not yet: a label let run on by a style sheet draws "
+        "below its box there",
 }
 
 
