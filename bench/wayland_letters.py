@@ -32,7 +32,7 @@ from pathlib import Path
 from harness.design import LETTER_TITLE, MAIN_TITLE, REPLIES
 from harness.desktops import MutterWayland
 from harness.waiting import wait_until
-from harness.wayland import WRAP, Protocol
+from harness.wayland import Protocol
 
 SOURCE = Path(__file__).resolve().parents[1]
 
@@ -97,7 +97,7 @@ def one_start(program, letters, printed_by, folder):
                 result["letters"] += 1
                 result["waiting"] += letter.destroyed_waiting
                 if letter.key_before_destroy is not None:
-                    delay = (letter.destroyed_at - letter.key_before_destroy) % WRAP
+                    delay = (letter.destroyed_at - letter.key_before_destroy) % log.wrap
                     result["delays"].append(delay / 1000)
                 up = show(SHOW_KEYS[number % 2])
             if not ended() and result["letters"] == letters:

@@ -1,5 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
+# The package lists are read by the scripts that source this file.
+# shellcheck disable=SC2034
 
 # Shared by scripts/run and scripts/test: installs whatever Debian packages are missing, then
 # configures and builds the default preset. Quiet when there is nothing to do.

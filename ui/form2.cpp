@@ -3,41 +3,14 @@
 
 #include "form2.h"
 
+#include "hideafterframes.h"
 #include "letterlabel.h"
 #include "returnkey.h"
 #include "twips.h"
 
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QTimer>
-#include <QVersionNumber>
-#include <QWindow>
-
-#include <chrono>
 
 namespace {
-
-// Qt's Wayland plugin before 6.4.3 frees a window's pending frame callback as it hides the window,
-// without the lock that its event thread takes to free the same callback once the compositor
-// answers. When the two meet, wayland-client aborts Pobbin ("wl_proxy_unref: Assertion
-// 'proxy->refcount > 0' failed"), now and then as the letter is put away. Qt 6.4.3 takes the lock
-// (qtwayland commit 551a788f); Debian 12 ships 6.4.2. Where the plugin still has the race, the
-// letter is hidden only once the compositor has answered its last frame and before it draws
-// another, so that no callback is pending. This can go once Pobbin needs Qt 6.4.3.
-bool hideRacesFrameCallback()
-{
-#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
-    static const bool races = QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
-        && QVersionNumber::fromString(QLatin1String(qVersion())) < QVersionNumber(6, 4, 3);
-    return races;
-#else
-    return false;
-#endif
-}
-
-// A compositor answers a frame within a refresh or two; one that does not, as a busy one may,
-// still has the letter go soon.
-constexpr std::chrono::milliseconds longestFrameWait {250};
 
 QString spaces(qsizetype count)
 {
@@ -82,7 +55,7 @@ Form2::Form2(QWidget *parent)
     , Label1(new LetterLabel(warning(), this))
     , Label2(new LetterLabel(enclosure(), this))
     , Command1(new QPushButton(QStringLiteral("OK"), this))
-    , hideFallback(new QTimer(this))
+    , hiding(new HideAfterFrames(this))
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Complaint Letter"));
@@ -111,19 +84,12 @@ Form2::Form2(QWidget *parent)
     pressOnReturn(Command1);
     Command1->setFocus();
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
-
-    hideFallback->setSingleShot(true);
-    hideFallback->setInterval(longestFrameWait);
-    connect(hideFallback, &QTimer::timeout, this, &Form2::hideNow);
 }
 
 void Form2::showLetter()
 {
     // A press while the letter waits to be hidden keeps it up.
-    if (hideFallback->isActive()) {
-        hideFallback->stop();
-        setUpdatesEnabled(true);
-    }
+    hiding->cancel();
 
     // A minimised window stays minimised when it is shown, raised or activated.
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
@@ -147,40 +113,5 @@ void Form2::Command1_Click()
 
 void Form2::putAway()
 {
-    if (hideFallback->isActive())
-        return;
-    QWindow *window = windowHandle();
-    if (!window || !isVisible() || !hideRacesFrameCallback()) {
-        hide();
-        return;
-    }
-    // From now on the letter draws nothing, and so asks for no frame. Qt delivers an update
-    // request once the compositor has answered the frame pending, or soon when none is. The
-    // first may still answer a frame that was done before OK drew itself released; the second
-    // comes once the letter's last frame is answered too.
-    setUpdatesEnabled(false);
-    window->installEventFilter(this);
-    updatesToHide = 2;
-    window->requestUpdate();
-    hideFallback->start();
-}
-
-bool Form2::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::UpdateRequest && watched == windowHandle()
-        && hideFallback->isActive()) {
-        if (--updatesToHide > 0)
-            windowHandle()->requestUpdate();
-        else
-            hideNow();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void Form2::hideNow()
-{
-    hideFallback->stop();
-    hide();
-    setUpdatesEnabled(true);
+    hiding->hide();
 }

@@ -5,9 +5,9 @@
 
 #include <QDialog>
 
+class HideAfterFrames;
 class LetterLabel;
 class QPushButton;
-class QTimer;
 
 // The complaint letter that the main window shows once its replies are used up. A dialog, as
 // message windows are, which Escape puts away as OK does.
@@ -26,18 +26,15 @@ protected:
     // Escape puts the letter away just as OK does, and no further: a dialog that is done closes,
     // and a closed window is made anew, as another window, when it is next shown.
     void reject() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Command1_Click();
     // Hides the letter: at once, or where Qt's Wayland plugin needs it, once the compositor has
     // answered the letter's frames.
     void putAway();
-    void hideNow();
 
     LetterLabel *Label1;
     LetterLabel *Label2;
     QPushButton *Command1;
-    QTimer *hideFallback; // running while a hide waits for update requests
-    int updatesToHide = 0;
+    HideAfterFrames *hiding;
 };

@@ -18,11 +18,9 @@ import pytest
 # The helpers' own checks show what they saw, as the tests' do.
 pytest.register_assert_rewrite("harness")
 
-from harness.accessible import AccessibilityBus, AccessiblePobbin
-from harness.design import REPLIES
+from harness.accessible import AccessibilityBus
 from harness.desktops import DESKTOPS, X11
 from harness.pobbin import Pobbin
-from harness.waiting import wait_until
 
 BUILT = Path(__file__).resolve().parents[2] / "build" / "default" / "ui" / "Pobbin"
 # Each phase's report of a test, by phase ("setup", "call", "teardown"), and its desktop.
@@ -132,7 +130,8 @@ def pytest_runtest_makereport(item, call):
     desktop = item.stash.get(DESKTOP, None)
     if desktop is None or report.when == "teardown":
         return
-    name = re.sub(r"[^\w.\[\]-]+", "-", item.nodeid.replace(".py::", "-"))
+    # ImageMagick would read brackets in a file name as a part of the picture to take.
+    name = re.sub(r"[^\w.-]+", "-", item.nodeid.replace(".py::", "-")).strip("-")
     picture = failures_folder(item.config) / f"{name}.png"
     if report.failed:
         try:
@@ -162,7 +161,8 @@ def desktop(request, tmp_path):
     options = {}
     if DESKTOPS[request.param].opt_in:
         # Wine's prefix is made once, in the tested program's folder.
-        options["template"] = Path(request.config.getoption("pobbin")).resolve().parent / "wine-prefix"
+        tested = Path(request.config.getoption("pobbin")).resolve()
+        options["template"] = tested.parent / "wine-prefix"
     session = DESKTOPS[request.param](tmp_path, **options)
     try:
         session.start()
@@ -191,37 +191,10 @@ def screen(desktop):
 
 
 @pytest.fixture
-def start_pobbin(desktop, screen, program):
-    """Starts Pobbin on an X desktop, with the arguments and environment given, and waits for its
-    main window; whatever it started is stopped after the test."""
-    started = []
-
-    def start(*arguments, env=None):
-        process = desktop.start_pobbin(program, *arguments, env=env)
-        started.append(process)
-        return Pobbin(desktop, process)
-
-    try:
-        yield start
-    finally:
-        for process in started:
-            desktop.stop_pobbin(process)
-
-
-@pytest.fixture
-def window_manager(desktop, screen):
-    return desktop.window_manager
-
-
-@pytest.fixture
-def pobbin(start_pobbin):
-    """Pobbin, just started on an X desktop, its main window up."""
-    return start_pobbin()
-
-
-@pytest.fixture
 def accessibility(desktop):
-    """The desktop's accessibility bus, joined as a screen reader joins it."""
+    """The desktop's accessibility bus, joined as a screen reader joins it. A test that names it
+    has Pobbin started with an assistive tool announced, and its view there as
+    pobbin.accessible."""
     bus = AccessibilityBus(desktop)
     try:
         yield bus
@@ -230,22 +203,49 @@ def accessibility(desktop):
 
 
 @pytest.fixture
-def accessible_pobbin(desktop, accessibility, program):
-    """Pobbin, just started on any desktop (a Wayland one's own way), as the accessibility bus
-    shows it."""
-    # On Wayland, Pobbin's log holds the protocol it speaks to the compositor.
-    env = {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DEBUG": "1"} if desktop.wayland else {}
-    process = desktop.start_pobbin(program, env=env)
+def start_pobbin(request, desktop, program):
+    """Starts Pobbin on the desktop, a Wayland one's own way, with the arguments and environment
+    given, and gives its driver once the main window is up; whatever it started is stopped after
+    the test."""
+    # Qt looks for assistive tools only as it starts.
+    bus = request.getfixturevalue("accessibility") if "accessibility" in request.fixturenames \
+        else None
+    started = []
+
+    def start(*arguments, env=None):
+        pobbin = Pobbin.start(desktop, program, *arguments, env=env, bus=bus)
+        started.append(pobbin)
+        pobbin.wait_until_up()
+        return pobbin
+
     try:
-        yield AccessiblePobbin(desktop, accessibility, process)
+        yield start
     finally:
-        desktop.stop_pobbin(process)
+        for pobbin in started:
+            pobbin.stop()
+
+
+@pytest.fixture
+def pobbin(start_pobbin):
+    """Pobbin, just started, its main window up."""
+    return start_pobbin()
+
+
+@pytest.fixture
+def window_manager(desktop, screen):
+    return desktop.window_manager
 
 
 @pytest.fixture
 def letter(pobbin):
     """The letter, brought up by the twelfth press."""
-    pobbin.press(len(REPLIES) + 1)
-    letters = wait_until(pobbin.letters)
-    assert len(letters) == 1, f"the {len(REPLIES) + 1}th press did not bring up one letter"
-    return letters[0]
+    return pobbin.press_and_wait_for_letter()
+
+
+def pytest_terminal_summary(terminalreporter):
+    """Names each skipped test by its test and desktop, which pytest's own summary leaves out
+    (it gives the line that skipped), so that scripts/test can list them."""
+    for report in terminalreporter.stats.get("skipped", []):
+        reason = report.longrepr[2] if isinstance(report.longrepr, tuple) else report.longrepr
+        reason = str(reason).removeprefix("Skipped: ")
+        terminalreporter.write_line(f"SKIPPED {report.nodeid}: {reason}")

@@ -8,7 +8,7 @@ import time
 
 import pytest
 
-from harness.design import BUTTON_POINT, FIELD_POINT, MAIN, REPLIES
+from harness.design import BUTTON_POINT, FIELD_POINT, MAIN
 from harness.waiting import wait_until
 
 pytestmark = pytest.mark.desktops("openbox")
@@ -37,12 +37,7 @@ def quiet_for(pid):
 
 
 def test_a_flood_of_clicks_on_the_letter(pobbin, screen, window_manager):
-    # These presses come at a person's pace: a button of Qt's may miss the first of
-    # back-to-back clicks that arrive just after the pointer has jumped onto it.
-    pobbin.press(len(REPLIES) + 1)
-    letters = wait_until(pobbin.letters)
-    assert len(letters) == 1, "no letter came up after twelve presses"
-    letter = letters[0]
+    letter = pobbin.press_and_wait_for_letter()
 
     # The letter comes up over the button; it is moved aside, as a user would, clear of the
     # main window, so that the clicks reach the button.
@@ -64,7 +59,7 @@ def test_a_flood_of_clicks_on_the_letter(pobbin, screen, window_manager):
 
     # Text typed into an empty field is all the field then holds.
     pobbin.mouse.click(pobbin.main, FIELD_POINT)
-    assert pobbin.active(pobbin.main) == pobbin.main, \
+    assert pobbin.wait_until_active(pobbin.main) == pobbin.main, \
         "the main window did not get the keyboard after the clicks"
     pobbin.keyboard.type("done")
     assert pobbin.read_field() == "done", \
@@ -76,4 +71,4 @@ def test_a_flood_of_clicks_on_the_letter(pobbin, screen, window_manager):
 
     # And Pobbin still ends as it should.
     pobbin.close(pobbin.main)
-    assert pobbin.exit_status() == 0, "Pobbin did not end well once its main window was closed"
+    assert pobbin.wait_for_exit() == 0, "Pobbin did not end well once its main window was closed"

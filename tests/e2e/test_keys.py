@@ -6,9 +6,7 @@ test_letter_keys.py."""
 
 import pytest
 
-from harness.accessible import states
 from harness.design import PRESS_KEYS, REPLIES
-from harness.waiting import wait_until
 
 
 def test_keys_press_the_button_and_move_between_controls(pobbin):
@@ -32,38 +30,40 @@ def test_a_held_key_presses_once(pobbin, key):
 
 def test_the_window_managers_key_ends_pobbin(pobbin):
     pobbin.keyboard.key("alt+F4")
-    assert pobbin.exit_status() == 0, "Pobbin did not end well once alt+F4 closed its main window"
+    assert pobbin.wait_for_exit() == 0, "Pobbin did not end well once alt+F4 closed its main window"
 
 
 @pytest.mark.desktops("mutter-wayland")
-def test_keys_on_a_wayland_desktop(accessible_pobbin):
+def test_keys_on_a_wayland_desktop(pobbin, accessibility):
     """On GNOME's Wayland desktop, with keys from mutter's own keyboard: a held key presses once,
     the keys go through the replies, and the letter comes up active, put away by Escape and by
-    Return on OK, each time handing the keyboard back to the main window."""
-    app = accessible_pobbin
-    keyboard = app.keyboard
+    Return on OK, each time handing the keyboard back to the main window. What Pobbin shows is
+    read once it has handled every key sent, so that a key pressed twice shows."""
+    app, keyboard = pobbin.accessible, pobbin.keyboard
+    assert "active" in app.wait_for_state(app.main, "active"), \
+        "the main window is not active at start"
 
-    def active(accessible, why):
-        seen = wait_until(lambda: states(accessible), until=lambda seen: "active" in seen)
-        assert "active" in seen, why
-
-    active(app.main, "the main window is not active at start")
     keyboard.hold("Return", seconds=1.5)
-    said = wait_until(app.text, until=lambda text: text == REPLIES[0])
-    assert said == REPLIES[0], "holding Return did not give reply 1"
+    pobbin.wait_until_caught_up()
+    assert app.text() == REPLIES[0], "holding Return down did not press just once"
     for number, reply in enumerate(REPLIES[1:], start=2):
         key = PRESS_KEYS[number % 3]
         keyboard.key(key)
-        said = wait_until(app.text, until=lambda text: text == reply)
+        pobbin.wait_until_caught_up()
+        said = app.text()
         assert said == reply, f"the field did not say reply {number} after {key}"
-    assert app.text() == REPLIES[-1], "holding Return down pressed more than once"
 
     for show, hide in [("Return", "Escape"), ("space", "Return")]:
         keyboard.key(show)
-        letter = app.letter()
+        pobbin.wait_until_caught_up()
+        letter = app.wait_for_letter()
         assert letter, f"{show} did not bring up the letter"
-        active(letter, f"the letter is not active once {show} has brought it up")
+        assert "active" in app.wait_for_state(letter, "active"), \
+            f"the letter is not active once {show} has brought it up"
         keyboard.key(hide)
-        seen = wait_until(lambda: states(letter), until=lambda seen: "showing" not in seen)
-        assert "showing" not in seen, f"{hide} did not put the letter away"
-        active(app.main, f"the main window is not active after {hide}")
+        pobbin.wait_until_caught_up()
+        # The letter may be hidden only once the compositor has shown its last frame.
+        assert "showing" not in app.wait_for_state(letter, "showing", held=False), \
+            f"{hide} did not put the letter away"
+        assert "active" in app.wait_for_state(app.main, "active"), \
+            f"the main window is not active after {hide}"

@@ -6,10 +6,9 @@ of its own, test_letter_layout.py."""
 
 import pytest
 
-from harness.accessible import states
 from harness.design import APP_ID, LETTER, LETTER_TITLE, MAIN, MAIN_TITLE, REPLIES
 from harness.desktops import WAYLAND
-from harness.waiting import wait_until
+from harness.waiting import stays_unchanged, wait_until
 from harness.wayland import shown, toplevels
 
 
@@ -24,10 +23,13 @@ def test_ok_hides_the_letter_and_the_next_press_brings_it_back(pobbin, screen, w
     letters = wait_until(pobbin.letters, until=lambda letters: letters == [letter])
     assert letters == [letter], f"the {len(REPLIES) + 2}th press did not show the same letter again"
 
-    # With the letter moved aside, more presses still leave exactly the one letter.
+    # With the letter moved aside, more presses still leave exactly the one letter, once Pobbin
+    # has handled them all.
     window_manager.move(letter, MAIN.left + MAIN.width + 100, MAIN.top + MAIN.height + 100)
     pobbin.press(5)
-    assert pobbin.letters() == [letter], "more presses left more than the one letter"
+    pobbin.wait_until_caught_up()
+    assert pobbin.letters(visible=False) == [letter], "more presses made more than the one letter"
+    assert pobbin.letters() == [letter], "the one letter did not stay on the screen"
     assert pobbin.read_field() == "", "the field was not empty after more letter presses"
 
 
@@ -40,7 +42,7 @@ def put_away_minimised(pobbin, letter):
 
 def put_away_behind(pobbin, letter):
     pobbin.window_manager.activate(pobbin.main)
-    assert pobbin.active(pobbin.main) == pobbin.main, \
+    assert pobbin.wait_until_active(pobbin.main) == pobbin.main, \
         "the main window did not come in front of the letter"
 
 
@@ -59,12 +61,12 @@ def test_a_press_brings_the_letter_back_however_it_was_put_away(pobbin, screen, 
     put_away(pobbin, letter)
     pobbin.press()
     # Closed through its frame, the letter is shown again in a new X window of its own.
-    letters = wait_until(pobbin.letters)
+    letters = pobbin.wait_for_letters()
     assert len(letters) == 1, f"the letter, {how}, did not come back by the next press"
     again = letters[0]
     state = wait_until(lambda: screen.wm_state(again), until=lambda state: state == "normal")
     assert state == "normal", f"the letter, {how}, did not come back to a normal state"
-    assert pobbin.active(again) == again, f"the letter, {how}, was not active once back"
+    assert pobbin.wait_until_active(again) == again, f"the letter, {how}, was not active once back"
     assert "HIDDEN" not in screen.net_wm_state(again), f"the letter, {how}, is still hidden"
     assert screen.topmost() == again.id, f"the letter, {how}, did not come back on top"
     area = wait_until(lambda: screen.client_area(again), until=lambda area: area == place)
@@ -74,30 +76,30 @@ def test_a_press_brings_the_letter_back_however_it_was_put_away(pobbin, screen, 
 
 def test_closing_the_main_window_ends_pobbin(pobbin, letter):
     pobbin.close(pobbin.main)
-    assert pobbin.exit_status() == 0, "Pobbin did not end well once its main window was closed"
+    assert pobbin.wait_for_exit() == 0, "Pobbin did not end well once its main window was closed"
 
 
 @pytest.mark.desktops(*WAYLAND)
-def test_letter_on_a_wayland_desktop(accessible_pobbin):
+def test_letter_on_a_wayland_desktop(pobbin, accessibility):
     """On a Wayland desktop too, OK hides the one letter and the next press shows it again, each
     window under the desktop entry's name."""
-    app, log = accessible_pobbin, accessible_pobbin.protocol_log
+    app, log = pobbin.accessible, pobbin.protocol_log
 
     def on_screen(titles):
         return wait_until(lambda: shown(log), until=lambda shown: shown == titles)
 
-    letter = app.press_for_the_letter()
+    letter = app.press_and_wait_for_letter()
     both = [MAIN_TITLE, LETTER_TITLE]
     assert on_screen(both) == both, "with the letter up, the windows on the screen are not both"
 
     app.press(app.ok(letter))
-    seen = wait_until(lambda: states(letter), until=lambda seen: "showing" not in seen)
+    seen = app.wait_for_state(letter, "showing", held=False)
     assert "showing" not in seen, "the letter still shows after OK"
     assert on_screen([MAIN_TITLE]) == [MAIN_TITLE], \
         "after OK, the windows on the screen are not the main window alone"
 
     app.press()
-    again = app.letter()
+    again = app.wait_for_letter()
     assert again, "the next press did not show the letter again"
     assert again.path == letter.path, "the next press showed another letter"
     names = [window.name for window in app.windows()]
@@ -107,12 +109,16 @@ def test_letter_on_a_wayland_desktop(accessible_pobbin):
     app_ids = {toplevel.app_id for toplevel in toplevels(log)}
     assert app_ids == {APP_ID}, "not every window carries the desktop entry's name"
 
-    # A press hard on the heels of OK, while the letter may still be on its way out, leaves it
-    # up: gone and back, or never gone. Whatever OK does comes well within a second.
-    app.press(app.ok(again))
+    # A press hard on the heels of OK, while the letter may still be on its way out. OK hides the
+    # letter and the press shows it again, or the press keeps it up as it waits to be hidden:
+    # either way it is up once both are done, and stays.
+    ok = app.ok(again)
+    app.press(ok)
     app.press()
-    wait_until(lambda: shown(log), until=lambda titles: titles != both, seconds=1)
+    for button, what in ((ok, "OK"), (app.button, "the press")):
+        assert "pressed" not in app.wait_until_let_go(button), f"{what} was never let go"
     assert on_screen(both) == both, \
         "after OK and a press at once, the windows on the screen are not both"
-    went = wait_until(lambda: shown(log), until=lambda titles: titles != both, seconds=1)
-    assert went == both, f"after OK and a press at once, the letter went: the windows are {went}"
+    # Whatever else OK would do comes well within a second.
+    went = stays_unchanged(lambda: shown(log), seconds=1)
+    assert went == [both], f"after OK and a press at once, the windows on the screen went {went}"

@@ -19,18 +19,22 @@ def test_keys_bring_the_letter_and_put_it_away(pobbin, show, hide):
         pobbin.keyboard.key("space")
     letter = None
     for time in ("first", "second"):
+        # What the screen shows is read once Pobbin has handled every key, so that a key pressed
+        # twice shows.
         pobbin.keyboard.key(show)
-        shown = wait_until(pobbin.letters)
+        pobbin.wait_until_caught_up()
+        shown = pobbin.wait_for_letters()
         assert len(shown) == 1, f"{show} did not bring up one letter the {time} time"
         assert letter is None or shown == [letter], f"{show} brought up a second letter"
         letter = shown[0]
-        assert pobbin.active(letter) == letter, \
+        assert pobbin.wait_until_active(letter) == letter, \
             f"the letter is not active once {show} has brought it up"
 
         pobbin.keyboard.key(hide)
+        pobbin.wait_until_caught_up()
         left = wait_until(pobbin.letters, until=lambda letters: not letters)
         assert left == [], f"{hide} did not put the letter away"
-        assert pobbin.active(pobbin.main) == pobbin.main, \
+        assert pobbin.wait_until_active(pobbin.main) == pobbin.main, \
             f"the main window is not active after {hide}"
         assert pobbin.read_field_by_keys("Tab", "shift+Tab") == "", \
             f"the field was not empty with the letter put away by {hide}"

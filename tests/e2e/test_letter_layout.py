@@ -3,15 +3,13 @@
 """The letter as it is laid out: where it comes up, the one size it keeps, and its lines, as the
 screen shows them and as the accessibility bus reads them out."""
 
-import re
 import statistics
 
 import pytest
 
-from harness.accessible import labels, states
-from harness.design import (LETTER, LETTER_ENDS, LETTER_LABELS, LETTER_LINES, LETTER_TITLE,
-                            Rect)
-from harness.waiting import wait_until
+from harness.accessible import labels
+from harness.design import LETTER, LETTER_ENDS, LETTER_LABELS, LETTER_LINES, Rect, runs_of_spaces
+from harness.waiting import stays_unchanged, wait_until
 
 
 def test_letter_comes_up_where_designed(screen, letter):
@@ -33,9 +31,8 @@ def test_windows_keep_their_size(pobbin, screen, window_manager, letter):
             f"the window manager offers to resize or maximise the {what}"
         window_manager.maximise(window)
         # A window manager that maximised would have done so well within a second.
-        after = wait_until(lambda: screen.client_area(window), until=lambda now: now != area,
-                           seconds=1.0)
-        assert after == area, f"the {what} was maximised"
+        areas = stays_unchanged(lambda: screen.client_area(window), seconds=1.0)
+        assert areas == [area], f"the {what} was maximised: it went {areas}"
 
 
 def text_lines(pixels):
@@ -76,26 +73,25 @@ def test_letter_reads_as_a_letter_on_the_screen(screen, letter, label):
 
 
 @pytest.mark.desktops("openbox")
-def test_letter_through_the_accessibility_bus(screen, accessible_pobbin):
+def test_letter_through_the_accessibility_bus(pobbin, accessibility):
     """The letter read out as it is laid out, line by line rather than through its long runs of
     spaces; OK has the focus, and puts the letter away."""
-    app = accessible_pobbin
-    letter = app.press_for_the_letter()
+    app = pobbin.accessible
+    letter = app.press_and_wait_for_letter()
 
     lines = [label.name.split("\n") for label in labels(letter)]
     assert [(label[0], label[-1]) for label in lines] == LETTER_ENDS, \
         "the letter's labels do not begin and end as the letter does"
     assert [[line.split(" ")[0] for line in label] for label in lines] == \
         list(LETTER_LINES.values()), "the letter's lines do not begin as the letter's do"
-    runs = [run for label in labels(letter) for run in re.findall("   +", label.name)]
+    runs = [run for label in labels(letter) for run in runs_of_spaces(label.name)]
     assert runs == [], "the letter's runs of spaces are read out"
 
     ok = app.ok(letter)
     assert ok, "the letter has no OK button"
-    assert "focused" in states(ok), "OK does not have the focus"
+    assert "focused" in app.wait_for_state(ok, "focused"), "OK does not have the focus"
     app.press(ok)
-    seen = wait_until(lambda: states(letter), until=lambda seen: "showing" not in seen)
+    seen = app.wait_for_state(letter, "showing", held=False)
     assert "showing" not in seen, "the letter still shows after OK"
-    windows = wait_until(lambda: screen.windows(app.pid, LETTER_TITLE),
-                         until=lambda windows: not windows)
+    windows = wait_until(pobbin.letters, until=lambda windows: not windows)
     assert windows == [], "the letter is still on the screen after OK"

@@ -24,7 +24,7 @@ def test_a_press_erases_what_was_typed(pobbin):
     pobbin.press(len(REPLIES))
     pobbin.type_into_field("typed by the user")
     pobbin.press()
-    letters = wait_until(pobbin.letters)
+    letters = pobbin.wait_for_letters()
     assert len(letters) == 1, "the twelfth press did not bring up one letter"
     pobbin.press_ok(letters[0])
     left = wait_until(pobbin.letters, until=lambda letters: not letters)
@@ -33,14 +33,14 @@ def test_a_press_erases_what_was_typed(pobbin):
 
 
 @pytest.mark.desktops(*DESKTOPS)
-def test_replies_through_the_accessibility_bus(desktop, accessibility, accessible_pobbin):
+def test_replies_through_the_accessibility_bus(desktop, pobbin, accessibility):
     """Pobbin found, pressed and read through the accessibility bus alone, with each reply
     announced as it comes, as a screen reader hears of it."""
-    app = accessible_pobbin
+    app = pobbin.accessible
     assert "editable" in states(app.field), "the field cannot be typed into"
     # A headless compositor has no seat, so no window there has the keyboard.
     if desktop.x11 or desktop.keyboard is not None:
-        seen = wait_until(lambda: states(app.button), until=lambda seen: "focused" in seen)
+        seen = app.wait_for_state(app.button, "focused")
         assert "focused" in seen, "the button does not have the focus"
 
     announced = []
@@ -51,12 +51,12 @@ def test_replies_through_the_accessibility_bus(desktop, accessibility, accessibl
             announced.append(" ".join(label.name for label in labels(event.source)))
 
     accessibility.listen("object:state-changed:showing", on_showing)
-    for number, reply in app.press_through_the_replies():
+    for number, reply in app.press_and_wait_for_each_reply():
         heard = wait_until(lambda: list(announced), until=lambda heard: heard == [reply])
         assert heard == [reply], f"reply {number} was not announced once as itself"
         announced.clear()
 
     app.press()
-    assert app.letter(), "the twelfth press did not show the letter"
+    assert app.wait_for_letter(), "the twelfth press did not show the letter"
     assert app.text() == "", "the field was not emptied by the twelfth press"
     assert announced == [], "the twelfth press announced something; the letter speaks for itself"

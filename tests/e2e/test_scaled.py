@@ -8,22 +8,13 @@ import subprocess
 import pytest
 from Xlib import Xatom
 
-from harness.design import LETTER, LETTER_LABELS, MAIN, REPLIES, TESTS
+from harness.design import LETTER, LETTER_LABELS, MAIN, TESTS
 from harness.waiting import wait_until
 
 pytestmark = pytest.mark.desktops("openbox")
 
 # A desktop that has neither "MS Sans Serif" nor FreeSans, only DejaVu.
 DEJAVU_ONLY = {"FONTCONFIG_FILE": str(TESTS / "fonts" / "dejavu-only.conf")}
-
-
-def bring_up_letter(pobbin):
-    # Keys rather than clicks: the button has the keyboard from the start, wherever scaling puts
-    # it on the screen.
-    pobbin.keyboard.key(*["space"] * (len(REPLIES) + 1))
-    letters = wait_until(pobbin.letters)
-    assert len(letters) == 1, "the twelfth press did not bring up one letter"
-    return letters[0]
 
 
 @pytest.mark.parametrize("setting, factor, icon_sizes, different_images", [
@@ -58,7 +49,8 @@ def test_windows_grow_with_the_screen(screen, start_pobbin, setting, factor, ico
     assert different == different_images, \
         f"with {setting} the main window has {different} different icon images"
 
-    letter = bring_up_letter(pobbin)
+    # By keys: the button has the keyboard from the start, wherever scaling puts it.
+    letter = pobbin.press_and_wait_for_letter(key="space")
     assert screen.client_area(letter) == LETTER.scaled(factor), \
         f"with {setting} the letter is not where the design puts it, {factor} times larger"
 
@@ -79,7 +71,7 @@ def letter_shot(screen, pobbin):
     """The letter's client area as the screen shows it, once it is drawn: when it shows
     something other than what lay there before, and a second look finds the same."""
     underneath = screen.pixels(LETTER)
-    letter = bring_up_letter(pobbin)
+    letter = pobbin.press_and_wait_for_letter(key="space")
     area = screen.client_area(letter)
     looks = [underneath]
 
@@ -112,7 +104,7 @@ def test_letter_shows_every_word(desktop, screen, start_pobbin, tmp_path, label)
 
     pobbin = start_pobbin(env=DEJAVU_ONLY)
     shown = letter_shot(screen, pobbin)
-    desktop.stop_pobbin(pobbin.process)
+    pobbin.stop()
 
     rest = ", ".join(f"#{name}" for name in [*LETTER_LABELS, "Command1"] if name != label)
     style = tmp_path / f"{label}.qss"

@@ -3,15 +3,13 @@
 """Pobbin as a blind person meets it: with the Orca screen reader running, pressed by keyboard
 and once by the mouse, and judged by what Orca speaks and shows on a braille display."""
 
-import re
-
 import pytest
 
-from harness.accessible import AccessiblePobbin, labels
-from harness.design import REPLIES
-from harness.screenreader import (BUTTON, NOTIFICATION, VERSION, Orca, brailled, messages,
-                                  speech_synthesisers, spoken)
-from harness.waiting import wait_until
+from harness.accessible import labels
+from harness.design import LETTER_END, LETTER_START, REPLIES, runs_of_spaces
+from harness.screenreader import (BUTTON, MAIN_WINDOW, NOTIFICATION, VERSION, Orca, brailled,
+                                  messages, speech_synthesisers, spoken)
+from harness.waiting import stays_unchanged, wait_until
 
 pytestmark = pytest.mark.desktops("openbox")
 
@@ -69,12 +67,13 @@ def replies_pressed(pobbin, orca):
 
 
 def afterwards(orca, what):
-    """What of a kind Orca went on to present, given a moment for anything late."""
-    return wait_until(lambda: what(orca.new()), seconds=1)
+    """What of a kind Orca went on to present over a second, long enough for anything late: the
+    readings of it, [[]] when it presented nothing."""
+    return stays_unchanged(lambda: what(orca.new()), seconds=1)
 
 
 def test_pobbin_opening_is_spoken(pobbin):
-    assert pobbin.opening == ["Pobbin frame", f"Pobbin {BUTTON}"], \
+    assert pobbin.opening == [MAIN_WINDOW, f"Pobbin {BUTTON}"], \
         f"Pobbin opening was spoken as {pobbin.opening}, not as its window and focused button"
 
 
@@ -85,7 +84,7 @@ def test_each_reply_is_spoken_once_as_it_comes(pobbin, orca):
             f"reply {number}, by {how}, was spoken as {said}, not once as itself: " \
             f"{NOTIFICATION + [reply]}"
     late = afterwards(orca, spoken)
-    assert not late, f"Orca went on to say {late} after the last reply"
+    assert late == [[]], f"Orca went on to say {late[-1]} after the last reply"
 
 
 def test_each_reply_reaches_the_braille_display(pobbin, orca):
@@ -96,26 +95,17 @@ def test_each_reply_reaches_the_braille_display(pobbin, orca):
             f"reply {number}, by {how}, reached braille as {brailled(heard)} and Orca's " \
             f"history as {messages(heard)}, not as itself"
     late = afterwards(orca, messages)
-    assert not late, f"Orca went on to flash {late} after the last reply"
+    assert late == [[]], f"Orca went on to flash {late[-1]} after the last reply"
     everything = orca.events()
     assert "" not in brailled(everything) + messages(everything), \
         "the braille display or Orca's history was given a blank message"
 
 
-# How the letter begins and ends as it is laid out, line by line.
-LETTER_START = "Dear Sir or Madam:\nIt has come"
-LETTER_END = "\n\nP.S.  I will definitely attend the annual meeting"
-
-
 def letter_as_shown(app):
     """The letter's text as the accessibility bus gives it: its labels, one after another."""
-    letter = app.letter()
+    letter = app.wait_for_letter()
     assert letter, "the letter is not on the accessibility bus"
     return " ".join(label.name for label in labels(letter))
-
-
-def runs_of_spaces(text):
-    return re.findall("   +", text)
 
 
 def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
@@ -125,7 +115,7 @@ def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
     # The letter comes with the press after the last reply.
     for _ in replies_pressed(pobbin, orca):
         pass
-    app = AccessiblePobbin(pobbin.desktop, accessibility, pobbin.process)
+    app = pobbin.accessible
 
     button, main_button = f"OK {BUTTON}", f"Pobbin {BUTTON}"
     for show, hide in (("Return", "Escape"), ("space", "Return")):
@@ -142,7 +132,8 @@ def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
             f"the letter, by {show}, was not read as it is laid out: {read!r}"
 
         # Braille shows the letter after the dialog's name, and last the button that has the
-        # focus: Orca 43 on the letter's line, after the letter, and Orca 48 on a line of its own.
+        # focus: Orca 43 and 51 on the letter's line, after the letter, and Orca 48 on a line of
+        # its own.
         lines = brailled(heard)
         shown = [line.partition("Complaint Letter dialog ")[2] for line in lines
                  if "Complaint Letter dialog " in line]
@@ -151,18 +142,18 @@ def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
             assert line.startswith(letter) and line.startswith(LETTER_START) \
                 and LETTER_END in line and not runs_of_spaces(line), \
                 f"the letter, by {show}, does not read in braille as the letter does: {line!r}"
-        assert lines[-1].endswith(f"{letter} {button}") if VERSION < 48 else lines[-1] == button, \
+        assert lines[-1] == button if VERSION == 48 else lines[-1].endswith(f"{letter} {button}"), \
             f"the braille display, by {show}, did not end on the letter's OK button: {lines[-1]!r}"
 
         pobbin.keyboard.key(hide)
         said = without_key_echo(spoken(orca.heard(lambda new: main_button in spoken(new))))
-        assert said == ["Pobbin frame", main_button], \
+        assert said == [MAIN_WINDOW, main_button], \
             f"the letter put away by {hide} was followed by {said}, not by the button's focus"
         left = wait_until(pobbin.letters, until=lambda letters: not letters)
         assert left == [], \
             f"the letter was still on the screen after {hide}"
 
     late = afterwards(orca, spoken)
-    assert not late, f"Orca went on to say {late} after the last key"
+    assert late == [[]], f"Orca went on to say {late[-1]} after the last key"
     assert speech_synthesisers() == [], \
         f"a speech synthesiser was started: {speech_synthesisers()}"

@@ -27,10 +27,10 @@ def test_main_window_names_its_program(pobbin, screen):
 
 
 @pytest.mark.desktops(*WAYLAND)
-def test_main_window_comes_up_on_a_wayland_desktop(accessible_pobbin):
+def test_main_window_comes_up_on_a_wayland_desktop(pobbin):
     """As a Wayland client, Pobbin shows its main window alone, under the desktop entry's name,
     by which the compositor finds its icon."""
-    log = accessible_pobbin.protocol_log
+    log = pobbin.protocol_log
     titles = wait_until(lambda: shown(log), until=lambda titles: titles == [MAIN_TITLE])
     assert titles == [MAIN_TITLE], "the main window did not come up alone"
     app_ids = [toplevel.app_id for toplevel in toplevels(log)]

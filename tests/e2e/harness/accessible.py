@@ -56,16 +56,14 @@ def labels(window):
     return [child for child in window if child.getRole() == pyatspi.ROLE_LABEL]
 
 
-class AccessiblePobbin:
-    """Pobbin, running on a desktop, as the accessibility bus shows it: its main window with the
-    button and the field, and the letter; pressed as a screen reader's user presses."""
+class OnTheBus:
+    """Pobbin as the accessibility bus shows it, the part of the driver (harness.pobbin) that
+    assistive tools see: its main window with the button and the field, and the letter; pressed as
+    a screen reader's user presses. Its methods name their waits as the driver's do."""
 
-    def __init__(self, desktop, bus, process):
-        self.desktop = desktop
-        self.process = process
-        self.keyboard = desktop.keyboard
-        # On Wayland, Pobbin's log holds the protocol it speaks to the compositor.
-        self.protocol_log = desktop.processes.folder / "pobbin.log"
+    def __init__(self, bus, process):
+        """Finds Pobbin on the bus, once it has joined; this waits, for as long as a start
+        may take."""
         self.app = bus.application(process.pid)
         assert self.app is not None, "Pobbin did not join the accessibility bus"
         assert self.app.name == "Pobbin", "Pobbin joined the accessibility bus under another name"
@@ -75,17 +73,13 @@ class AccessiblePobbin:
         self.field = find(self.main, pyatspi.ROLE_TEXT, "Reply")
         assert self.button and self.field, "the main window has no button Pobbin and field Reply"
 
-    @property
-    def pid(self):
-        return self.process.pid
-
     def windows(self):
-        """Pobbin's windows on the bus, shown or not."""
+        """Pobbin's windows on the bus, shown or not, now."""
         self.app.clear_cache()
         return list(self.app)
 
-    def letter(self):
-        """The letter, once it is showing."""
+    def wait_for_letter(self):
+        """Waits for the letter to be showing, and gives it; None if it never showed."""
         def showing():
             window = find(self.app, pyatspi.ROLE_DIALOG, LETTER_TITLE)
             return window if window is not None and "showing" in states(window) else None
@@ -95,30 +89,48 @@ class AccessiblePobbin:
         return find(letter, pyatspi.ROLE_PUSH_BUTTON, "OK")
 
     def text(self):
-        """What the field says."""
+        """What the field says now. Pobbin answers from its event loop, in turn with what else
+        it has to do."""
         return self.field.queryText().getText(0, -1)
+
+    def wait_for_text(self, text):
+        """Waits until the field says the text, and gives what it said last."""
+        return wait_until(self.text, until=lambda said: said == text)
+
+    def wait_for_state(self, accessible, state, held=True):
+        """Waits until the object has the state, or with held=False has it no more, and gives the
+        states it had last."""
+        return wait_until(lambda: states(accessible), until=lambda seen: (state in seen) == held)
 
     def press(self, button=None):
         """Presses a button, the main window's by default, as a screen reader's user does: by
-        its action."""
+        its action. Pobbin carries the press out from its event loop, after the call has
+        returned."""
         action = (button or self.button).queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
         action.doAction(names.index("Press"))
 
-    def press_through_the_replies(self):
-        """Presses for each reply in turn, and gives its number and the reply once the field says
-        it."""
+    def wait_until_let_go(self, button=None):
+        """Waits until a button pressed by its action, the main window's by default, has been
+        let go, and so clicked: Pobbin holds it down for a moment, as a click would, and clicks it
+        as it lets go. Gives the button's states then."""
+        return self.wait_for_state(button or self.button, "pressed", held=False)
+
+    def press_and_wait_for_each_reply(self):
+        """Presses for each reply in turn, and waits until the field says it; gives its number and
+        the reply once it does."""
         for number, reply in enumerate(REPLIES, start=1):
             self.press()
-            said = wait_until(self.text, until=lambda text: text == reply)
+            said = self.wait_for_text(reply)
             assert said == reply, f"the field did not say reply {number}"
             yield number, reply
 
-    def press_for_the_letter(self):
-        """Presses through the replies, and once more for the letter; gives the letter."""
-        for _ in self.press_through_the_replies():
+    def press_and_wait_for_letter(self):
+        """Presses through the replies, waiting for each, and once more for the letter; waits for
+        it, and gives it."""
+        for _ in self.press_and_wait_for_each_reply():
             pass
         self.press()
-        letter = self.letter()
+        letter = self.wait_for_letter()
         assert letter, f"the {len(REPLIES) + 1}th press did not show the letter"
         return letter

@@ -6,6 +6,7 @@ Both come from the lists in tests/ that every test holds the program against. Ev
 clicks and every part of the screen it looks at is worked out from them here.
 """
 
+import re
 from pathlib import Path
 from typing import NamedTuple
 
@@ -89,3 +90,13 @@ LETTER_ENDS = [
     ("enclosure: Message from oppressed complaintant",
      "P.S.  I will definitely attend the annual meeting "),
 ]
+# How the letter begins and ends read out whole, as it is laid out: its first line and the start
+# of the next, and after a blank line its last line, whose closing space a voice does not speak.
+LETTER_START = f"{LETTER_ENDS[0][0]}\nIt has come"
+LETTER_END = f"\n\n{LETTER_ENDS[1][1].rstrip()}"
+
+
+def runs_of_spaces(text):
+    """The runs of three spaces or more in a text. The letter's stand where it begins a new line,
+    and it is read out line by line, never through them."""
+    return re.findall("   +", text)

@@ -473,8 +473,19 @@ def make_wine_prefix(prefix, env):
         shutil.copy(font, fonts)
 
 
+def mutter_manages_x11():
+    """Whether the mutter installed can still manage an X screen: since GNOME 49 it is a Wayland
+    compositor alone, and its --x11 has gone. Its help says so at once, with no display."""
+    try:
+        helped = subprocess.run(["mutter", "--help"], capture_output=True, text=True, timeout=30)
+    except (OSError, subprocess.TimeoutExpired):
+        return False
+    return "--x11" in helped.stdout + helped.stderr
+
+
+# The desktops this machine can start: mutter on X11 only where mutter still has it.
 DESKTOPS = {desktop.name: desktop
-            for desktop in (Openbox, Metacity, MutterX11, Weston, MutterWayland, Wine)}
-X11 = tuple(name for name, desktop in DESKTOPS.items()
-            if desktop.x11 and not desktop.opt_in)
+            for desktop in (Openbox, Metacity, *([MutterX11] if mutter_manages_x11() else []),
+                            Weston, MutterWayland, Wine)}
+X11 = tuple(name for name, desktop in DESKTOPS.items() if desktop.x11 and not desktop.opt_in)
 WAYLAND = tuple(name for name, desktop in DESKTOPS.items() if desktop.wayland)

@@ -60,6 +60,8 @@ class MutterKeyboard(Keyboard):
 
     def __init__(self, desktop):
         self.desktop = desktop
+        # Every key event sent, so that a program's reading of them can be counted against it.
+        self.sent = 0
         self.session = desktop.call(self.SERVICE, "/org/gnome/Mutter/RemoteDesktop",
                                     self.SERVICE, "CreateSession", reply="(o)")[0]
         self._session_call("Start")
@@ -77,4 +79,5 @@ class MutterKeyboard(Keyboard):
         if not keysym:
             raise ValueError(f"no key is named {name}")
         self._session_call("NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym, pressed)))
+        self.sent += 1
         time.sleep(KEYSTROKE)

@@ -3,11 +3,13 @@
 """The Orca screen reader, run on a desktop of the tests' own, and what it presents read back:
 what it speaks, and what it shows on a braille display.
 
-Orca runs with preferences of its own. Its speech is on, as a listener has it, but its one speech
-server is the tests' own recorder (speech/speechrecorder.py), which writes each utterance into
-Orca's debug log and says nothing: no speech synthesiser is started and nothing reaches a sound
-device. Sound is off. Braille is on, so that it logs each line it would show, but it reaches no
-braille display: it is sent to look for one where there is none.
+Orca runs with preferences of its own, in the desktop's folder: Orca 43 and 48 read them from a
+settings file, Orca 51 from GSettings, here a keyfile of the desktop's own. Its speech is on, as a
+listener has it, but its one speech server is the tests' own recorder (speech/speechrecorder.py),
+which writes each utterance into Orca's debug log and says nothing: no speech synthesiser is
+started and nothing reaches a sound device. Sound is off. Braille is on, so that it logs each
+line it would show, but it reaches no braille display: it is sent to look for one where there is
+none.
 
 Orca starts only where it sees no other Orca of the same user, and --replace would end that
 other one; it is never given that. In the tests' sandbox it sees only its own processes.
@@ -46,12 +48,23 @@ USER_SETTINGS = {
     "keybindings": {},
 }
 
+# Orca 51's settings, as GSettings keys under Orca's path for the default profile. It tries no
+# other speech server than the one it is given unless that one fails, and the recorder does not.
+GSETTINGS = {
+    "org/gnome/orca/default/speech": {"enable": "true",
+                                      "speech-server-factory": "'speechrecorder'"},
+    "org/gnome/orca/default/sound": {"enabled": "false"},
+}
+
 # How Orca names a push button.
 BUTTON = "push button" if VERSION < 48 else "button"
 
 # What Orca says of a notification before its message: Orca 43 names no role for one that lies in
-# a status bar, Orca 48 names it always.
+# a status bar, Orca 48 on name it always.
 NOTIFICATION = [] if VERSION < 48 else ["notification"]
+
+# What Orca says of Pobbin's main window as it gets the focus: Orca 51 leaves out its role.
+MAIN_WINDOW = "Pobbin frame" if VERSION < 51 else "Pobbin"
 
 # Orca's greeting, which it speaks and shows in braille once it reads the desktop.
 GREETING = "Screen reader on."
@@ -62,14 +75,16 @@ INDENT = re.compile(r"\n {18}")
 # "SPEECH RECORDER: 'text'", the utterance as a Python literal on one line.
 SPEECH = re.compile(rf"^{STAMP} - SPEECH RECORDER: (.*)$", re.M)
 # The line Orca logs once it has taken the recorder as its speech server.
-RECORDING = "SPEECH: Using speech server factory: speechrecorder"
+RECORDING = ("SPEECH" if VERSION < 51 else "SPEECH MANAGER") + \
+    ": Using speech server factory: speechrecorder"
 # "BRAILLE LINE:  'text'", the whole line, then the part of it that fits on the display.
 BRAILLE = re.compile(rf"^{STAMP} - BRAILLE LINE:  '(.*?)'\n{STAMP} -      VISIBLE:  ", re.M | re.S)
 # A notification's message is flashed on the display, then kept in Orca's history of messages,
 # where a person can go back to it. Orca 43 logs only the length of the history, after the flash;
-# Orca 48 logs the message it keeps, with a space either side.
+# Orca 48 logs the message it keeps, with a space either side, and Orca 51 without.
+_APART = " " if VERSION < 51 else ""
 SAVED = re.compile(r"^saveMessage \(queue length: \d+\)$", re.M) if VERSION < 48 else \
-    re.compile(rf"^{STAMP} - NOTIFICATION PRESENTER: Adding ' (.*) '\.$", re.M)
+    re.compile(rf"^{STAMP} - NOTIFICATION PRESENTER: Adding '{_APART}(.*){_APART}'\.$", re.M)
 
 
 class Event:
@@ -137,15 +152,13 @@ class Orca:
 
     def __init__(self, desktop):
         self.desktop = desktop
-        prefs = desktop.folder / "orca"
-        prefs.mkdir(exist_ok=True)
-        (prefs / "user-settings.conf").write_text(json.dumps(USER_SETTINGS, indent=4))
         # The session's own environment, so that Orca reads this desktop alone and writes only in
         # its folder. Its messages and role names are English, whatever the person's language.
         # BrlAPI is sent to a display that is not there, never to a real one.
         env = dict(desktop.env, LC_ALL="C.UTF-8", BRLAPI_HOST=":none",
                    PYTHONPATH=str(RECORDER), PYTHONDONTWRITEBYTECODE="1")
         env.pop("LANGUAGE", None)
+        settings = self._settings(env)
 
         # Orca writes its debug log through Python's buffers and never flushes them: into a file,
         # a line shows only once kilobytes more have followed it. A terminal is written line by
@@ -159,7 +172,24 @@ class Orca:
         self._parsed = (0, [])
         self._seen = 0
         self.process = desktop.processes.start(
-            "orca", ["orca", "-u", str(prefs), f"--debug-file={os.ttyname(self._held)}"], env)
+            "orca", ["orca", *settings, f"--debug-file={os.ttyname(self._held)}"], env)
+
+    def _settings(self, env):
+        """Writes Orca's preferences into the desktop's folder, and gives the arguments that point
+        Orca to them."""
+        if VERSION < 51:
+            prefs = self.desktop.folder / "orca"
+            prefs.mkdir(exist_ok=True)
+            (prefs / "user-settings.conf").write_text(json.dumps(USER_SETTINGS, indent=4))
+            return ["-u", str(prefs)]
+        # GLib's keyfile backend keeps them in the session's own XDG_CONFIG_HOME.
+        keyfile = Path(env["XDG_CONFIG_HOME"]) / "glib-2.0" / "settings" / "keyfile"
+        keyfile.parent.mkdir(parents=True, exist_ok=True)
+        keyfile.write_text("".join(
+            f"[{group}]\n" + "".join(f"{key}={value}\n" for key, value in keys.items())
+            for group, keys in GSETTINGS.items()))
+        env["GSETTINGS_BACKEND"] = "keyfile"
+        return []
 
     def _read(self):
         while True:

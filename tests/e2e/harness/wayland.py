@@ -7,13 +7,25 @@ import re
 
 # A request, "[1234567.890]  -> xdg_toplevel@14.set_title(" ")", or an event, which has no arrow.
 # The time is a 32-bit count of microseconds that wraps every 72 minutes, printed seven digits
-# wide before the point: a smaller count is padded with spaces. Newer wayland-clients name the
-# event queue in braces, mark events for objects already gone as discarded, and write
+# wide before the point: a smaller count is padded with spaces. From wayland 1.26 on it is the
+# time of day instead, "[16:47:01.649128]", which wraps at midnight. Newer wayland-clients name
+# the event queue in braces, mark events for objects already gone as discarded, and write
 # "xdg_toplevel#14".
-MESSAGE = re.compile(r"^\[ *(\d+)\.(\d+)\] (?:\{[^}]*\} )?(discarded )?( -> )?(\w+[@#]\d+)\.(\w+)"
-                     r"\((.*)\)$")
+MESSAGE = re.compile(r"^\[(?: *(?P<count>\d+)\.(?P<fraction>\d+)"
+                     r"|(?P<hours>\d\d):(?P<minutes>\d\d):(?P<seconds>\d\d)\.(?P<micro>\d{6}))\] "
+                     r"(?:TID#\d+ )?(?:\{[^}]*\} )?(?P<discarded>discarded )?(?P<arrow> -> )?"
+                     r"(?P<target>\w+[@#]\d+)\.(?P<name>\w+)\((?P<args>.*)\)$")
 OBJECT = re.compile(r"\w+[@#]\d+")
 WRAP = 1 << 32
+DAY = 24 * 60 * 60 * 1000000
+
+
+def stamp(message):
+    """When a message was printed, in microseconds, and the count at which that time wraps."""
+    if message["count"] is not None:
+        return (int(message["count"]) * 1000 + int(message["fraction"])) % WRAP, WRAP
+    seconds = (int(message["hours"]) * 60 + int(message["minutes"])) * 60 + int(message["seconds"])
+    return seconds * 1000000 + int(message["micro"]), DAY
 
 
 class Toplevel:
@@ -45,6 +57,8 @@ class Protocol:
         self.made, self.surfaces, self.live, self.callbacks = [], {}, {}, {}
         self.focus = None
         self.last_key = None  # when the last key came, in microseconds
+        self.wrap = WRAP  # where the log's times wrap round to 0
+        self.keys = []  # every key event, as (key, pressed), the key by its evdev code
 
     def read(self):
         with open(self.path, "rb") as log:
@@ -55,18 +69,18 @@ class Protocol:
         self.offset += len(text)
         for line in text.decode("utf-8", errors="replace").splitlines():
             message = MESSAGE.match(line)
-            if message is not None and not message.group(3):
+            if message is not None and not message["discarded"]:
                 self._take(message)
         return self.made
 
     def _take(self, message):
-        seconds, micro, _, arrow, target, name, args = message.groups()
+        arrow, target, name, args = message.group("arrow", "target", "name", "args")
         request = bool(arrow) != self.printed_by_compositor
-        time = (int(seconds) * 1000 + int(micro)) % WRAP
+        time, self.wrap = stamp(message)
         target = target.replace("#", "@")
         objects = [o.replace("#", "@") for o in OBJECT.findall(args)]
         if not request:
-            self._event(target, name, objects, time)
+            self._event(target, name, args, objects, time)
         elif name == "get_xdg_surface":
             self.surfaces[objects[0]] = objects[1]
         elif name == "get_toplevel":
@@ -95,7 +109,7 @@ class Protocol:
                 if self.focus is toplevel:
                     self.focus = None
 
-    def _event(self, target, name, objects, time):
+    def _event(self, target, name, args, objects, time):
         if name == "done" and target in self.callbacks:
             self.callbacks.pop(target).frames.discard(target)
         elif target.startswith("wl_keyboard@"):
@@ -104,7 +118,12 @@ class Protocol:
             elif name == "leave":
                 self.focus = None
             elif name == "key":
-                self.last_key = time
+                # serial, time, key, state: 1 pressed, 0 released; 2 a repeat of a key held down,
+                # which compositors send of themselves from wl_keyboard 10 on (mutter 50)
+                _, _, key, state = args.split(", ")
+                if state != "2":
+                    self.last_key = time
+                    self.keys.append((int(key), state == "1"))
 
 
 def toplevels(protocol_log):

@@ -9,12 +9,12 @@ with the text written as a Python string literal.
 
 It starts no synthesiser and reaches no sound device. Orca loads it by its module name, as its
 speech server factory, from the folder it lies in (this one alone, on PYTHONPATH). It serves
-Orca 43 and Orca 48 alike; where they name a method differently, it answers to both names.
+Orca 43, 48 and 51 alike; where they name a method differently, it answers to both names.
 """
 
 from orca import debug, speechserver
 
-_log = getattr(debug, "print_message", None) or debug.println  # Orca 48, or 43
+_log = getattr(debug, "print_message", None) or debug.println  # Orca 48 on, or 43
 
 
 def _record(text):
@@ -37,11 +37,11 @@ class SpeechServer(speechserver.SpeechServer):
     INFO = ["Speech recorder", "speechrecorder"]
 
     @staticmethod
-    def getFactoryName():
+    def get_factory_name():
         return SpeechServer.INFO[0]
 
     @staticmethod
-    def getSpeechServers():
+    def get_speech_servers():
         return [SpeechServer.get_speech_server()]
 
     @staticmethod
@@ -53,20 +53,20 @@ class SpeechServer(speechserver.SpeechServer):
         return SpeechServer._server
 
     @staticmethod
-    def shutdownActiveServers():
+    def shutdown_active_servers():
         SpeechServer._server = None
 
     def get_info(self):
         return SpeechServer.INFO
 
-    def getVoiceFamilies(self):
+    def get_voice_families(self):
         return []
 
     def speak(self, text=None, acss=None, interrupt=True):
         if text:
             _record(text)
 
-    def speak_character(self, character, acss=None):
+    def speak_character(self, character, acss=None, cap_style=None):
         _record(character)
 
     def speak_key_event(self, event, acss=None):
@@ -78,6 +78,10 @@ class SpeechServer(speechserver.SpeechServer):
             progress_callback(context, speechserver.SayAllContext.COMPLETED)
 
     # Orca 43's names for the same.
+    getFactoryName = get_factory_name
+    getSpeechServers = get_speech_servers
+    shutdownActiveServers = shutdown_active_servers
+    getVoiceFamilies = get_voice_families
     getSpeechServer = get_speech_server
     getInfo = get_info
     speakCharacter = speak_character
