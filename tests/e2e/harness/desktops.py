@@ -406,7 +406,8 @@ class Wine(Openbox):
     # The suite on Linux has no Pobbin.exe to test.
     opt_in = True
     # No audio driver, no menu entries; no browser or .NET runtime is offered for install.
-    DLL_OVERRIDES = "winealsa.drv,winepulse.drv,wineoss.drv=d;winemenubuilder.exe=d;mscoree,mshtml=d"
+    DLL_OVERRIDES = ("winealsa.drv,winepulse.drv,wineoss.drv=d;winemenubuilder.exe=d;"
+                     "mscoree,mshtml=d")
 
     def __init__(self, folder, size=None, template=None):
         super().__init__(folder, size)
