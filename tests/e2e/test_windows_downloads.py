@@ -48,11 +48,11 @@ def test_the_zip_holds_pobbin_which_runs_from_where_it_is_unpacked(desktop, prog
     readme = (tmp_path / "Pobbin" / "README.txt").read_bytes()
     assert b"\r\n" in readme and b"\n" not in readme.replace(b"\r\n", b""), \
         "the read-me lacks Windows' line ends"
-    process = desktop.start_pobbin(str(tmp_path / "Pobbin" / "Pobbin.exe"))
+    pobbin = Pobbin.start(desktop, str(tmp_path / "Pobbin" / "Pobbin.exe"))
     try:
-        Pobbin(desktop, process)
+        pobbin.wait_until_up()
     finally:
-        desktop.stop_pobbin(process)
+        pobbin.stop()
 
 
 def test_the_installer_installs_and_uninstalls_without_a_trace(desktop, program):
