@@ -35,7 +35,8 @@ NOT_UNDER_WINE = {
     "test_main_window_names_its_program":
         "wine names each window's class after its program, pobbin.exe",
     "test_windows_keep_their_size":
-        "wine gives the X window no size limits (0x0 read back), whatever the program's are",
+        "Qt gives a window of one size Windows' sizing border, and holds its size itself; wine then "
+        "tells the window manager that the window may be resized, and gives it no size limits",
     "test_windows_grow_with_the_screen[wine-Xft":
         "Windows programs take their screen's density from wine's settings, not from X's",
     "test_windows_grow_with_the_screen[wine-QT_SCALE_FACTOR":
