@@ -22,6 +22,10 @@ test_packages+=(python3-pytest python3-pytest-timeout python3-pytest-forked pyth
 # The screen reader whose speech and braille the tests read, the clipboard through which they
 # read the field, and the fonts of a desktop that has neither of the letter's own.
 test_packages+=(orca xclip fontconfig fonts-dejavu-core)
+# GNOME's Wayland session with X11 programs: mutter's X server, and the media server through
+# which mutter shows its screen, read with GStreamer.
+test_packages+=(xwayland pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-plugins-base)
+test_packages+=(python3-gst-1.0)
 
 # To build the Debian package (Debian's build flags; the library dependencies, which CPack reads
 # with file), and to check it and the Windows resource script.

@@ -8,6 +8,7 @@
 #include "returnkey.h"
 #include "twips.h"
 
+#include <QHideEvent>
 #include <QPushButton>
 
 namespace {
@@ -95,8 +96,11 @@ void Form2::showLetter()
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     // Qt 6.8 shows a dialog that is already up all over again: it repaints the whole letter and
     // tells screen readers that it has come up, at every press.
-    if (!isVisible())
+    if (!isVisible()) {
+        if (putAwayAt.isValid())
+            setGeometry(putAwayAt);
         show();
+    }
     raise();
     activateWindow();
 }
@@ -104,6 +108,20 @@ void Form2::showLetter()
 void Form2::reject()
 {
     putAway();
+}
+
+// Each time Qt's X11 plugin maps a window, it asks the window manager for the place Qt last heard
+// of (WM_NORMAL_HINTS, the client area's own corner: static gravity). GNOME's window manager and
+// metacity, as they give a hidden window back to the root window, leave it where its frame's
+// corner stood, a title bar higher, and tell Qt of that place. OK and Escape hide the X window
+// that the next press maps again, so the letter would climb by a title bar each time; so it is
+// put back where it stood before it is shown. A window closed through its frame is made anew,
+// and was never told. On Wayland no client knows or sets its place: the compositor's stands.
+void Form2::hideEvent(QHideEvent *event)
+{
+    if (!event->spontaneous())
+        putAwayAt = geometry();
+    QDialog::hideEvent(event);
 }
 
 void Form2::Command1_Click()

@@ -26,6 +26,7 @@ protected:
     // Escape puts the letter away just as OK does, and no further: a dialog that is done closes,
     // and a closed window is made anew, as another window, when it is next shown.
     void reject() override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void Command1_Click();
@@ -37,4 +38,6 @@ private:
     LetterLabel *Label2;
     QPushButton *Command1;
     HideAfterFrames *hiding;
+    // Where the letter's client area stood when it was last put away.
+    QRect putAwayAt;
 };

@@ -10,7 +10,6 @@ each; `pytest -k metacity` picks one of them, and `--desktop NAME` picks one exa
 import contextlib
 import os
 import re
-import subprocess
 from pathlib import Path
 
 import pytest
@@ -138,7 +137,8 @@ def pytest_runtest_makereport(item, call):
         try:
             picture.parent.mkdir(parents=True, exist_ok=True)
             taken = desktop.screenshot(picture)
-        except (OSError, subprocess.SubprocessError) as error:
+        # Whatever keeps the picture from being taken, the failure is reported all the same.
+        except Exception as error:  # noqa: BLE001
             said = getattr(error, "stderr", None) or ""
             taken = f"no picture of the desktop: {error}\n{said}".strip()
         report.sections.append(("the desktop's picture", str(taken)))

@@ -74,6 +74,30 @@ def test_a_press_brings_the_letter_back_however_it_was_put_away(pobbin, screen, 
     assert pobbin.letters() == [again], f"the letter, {how}, came back more than once"
 
 
+def test_the_letter_comes_back_where_it_was_put_away(pobbin, screen, window_manager, letter):
+    """However the letter was put away, it comes back just where it stood: at its designed place,
+    and where a person moved it, time after time."""
+    ways = {"OK": pobbin.press_ok, "Escape": lambda letter: pobbin.keyboard.key("Escape"),
+            "its frame's close key": pobbin.close}
+    place = LETTER
+    for moved in (False, True):
+        if moved:
+            place = window_manager.move(letter, 400, 300)
+        for how, put_away in ways.items():
+            assert pobbin.wait_until_active(letter) == letter, "the letter was not active"
+            put_away(letter)
+            gone = wait_until(pobbin.letters, until=lambda letters: not letters)
+            assert gone == [], f"{how} did not put the letter away"
+            assert pobbin.wait_until_active(pobbin.main) == pobbin.main, \
+                f"the main window was not active once {how} had put the letter away"
+            pobbin.press()
+            letters = pobbin.wait_for_letters()
+            assert len(letters) == 1, f"the letter, put away by {how}, did not come back"
+            letter = letters[0]
+            area = wait_until(lambda: screen.client_area(letter), until=lambda area: area == place)
+            assert area == place, f"the letter, put away by {how}, did not come back where it stood"
+
+
 def test_closing_the_main_window_ends_pobbin(pobbin, letter):
     pobbin.close(pobbin.main)
     assert pobbin.wait_for_exit() == 0, "Pobbin did not end well once its main window was closed"

@@ -11,7 +11,7 @@ from Xlib import Xatom
 from harness.design import LETTER, LETTER_LABELS, MAIN, TESTS
 from harness.waiting import wait_until
 
-pytestmark = pytest.mark.desktops("openbox")
+pytestmark = pytest.mark.desktops("openbox", "mutter-xwayland")
 
 # A desktop that has neither "MS Sans Serif" nor FreeSans, only DejaVu.
 DEJAVU_ONLY = {"FONTCONFIG_FILE": str(TESTS / "fonts" / "dejavu-only.conf")}
@@ -25,7 +25,7 @@ DEJAVU_ONLY = {"FONTCONFIG_FILE": str(TESTS / "fonts" / "dejavu-only.conf")}
         ("Xft.dpi=192", 2, [(32, 32), (32, 32)], 1),
     ]
 ])
-def test_windows_grow_with_the_screen(screen, start_pobbin, setting, factor, icon_sizes,
+def test_windows_grow_with_the_screen(desktop, screen, start_pobbin, setting, factor, icon_sizes,
                                       different_images):
     """Both windows keep their layout in logical pixels, so on the screen they are that many
     times larger, and the icon is made from the largest image that fits."""
@@ -51,7 +51,12 @@ def test_windows_grow_with_the_screen(screen, start_pobbin, setting, factor, ico
 
     # By keys: the button has the keyboard from the start, wherever scaling puts it.
     letter = pobbin.press_and_wait_for_letter(key="space")
-    assert screen.client_area(letter) == LETTER.scaled(factor), \
+    place = LETTER.scaled(factor)
+    if desktop.keeps_windows_on_screen:
+        # Twice as large, the letter would run off the bottom of the screen.
+        bottom = screen.display.screen().height_in_pixels
+        place = place._replace(top=min(place.top, bottom - place.height))
+    assert screen.client_area(letter) == place, \
         f"with {setting} the letter is not where the design puts it, {factor} times larger"
 
 

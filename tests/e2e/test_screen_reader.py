@@ -11,7 +11,7 @@ from harness.screenreader import (BUTTON, MAIN_WINDOW, NOTIFICATION, VERSION, Or
                                   messages, speech_synthesisers, spoken)
 from harness.waiting import stays_unchanged, wait_until
 
-pytestmark = pytest.mark.desktops("openbox")
+pytestmark = pytest.mark.desktops("openbox", "mutter-xwayland")
 
 
 @pytest.fixture(autouse=True)

@@ -8,8 +8,10 @@
 
 #include <QAccessible>
 #include <QFontInfo>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -269,19 +271,35 @@ void TestForm2::putAwayAndShownAgain()
     QVERIFY(!ok->isDefault());
     const WId window = form->winId();
 
-    for (int round = 1; round <= 2; ++round) {
+    // First where it was designed to stand, then where a person moved it.
+    const QRect designed = designedRect("Form2");
+    const QRect moved(QPoint(400, 300), designed.size());
+    for (const QRect &place : {designed, moved}) {
+        if (place != form->geometry()) {
+            form->windowHandle()->setGeometry(place);
+            QTRY_COMPARE(form->geometry(), place);
+        }
         if (key == Qt::Key_unknown)
             QTest::mouseClick(ok, Qt::LeftButton);
         else
             QTest::keyClick(ok, key, modifiers);
         QVERIFY(!form->isVisible());
+        // Some window managers give the hidden window back a title bar higher than it stood, and
+        // the window system tells Qt so, as it tells of any move.
+        const QRect higher = place.translated(0, -37);
+        form->windowHandle()->setGeometry(higher);
+        QMoveEvent movedHigher(higher.topLeft(), place.topLeft());
+        QCoreApplication::sendEvent(form->windowHandle(), &movedHigher);
+        QCOMPARE(form->geometry(), higher);
 
-        // Hidden, not gone: the very same window comes back, unchanged, with the focus on OK.
+        // Hidden, not gone: the very same window comes back, unchanged and where it stood, with
+        // the focus on OK.
         form->showLetter();
         QVERIFY(form->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(form));
         QCOMPARE(form->winId(), window);
         QCOMPARE(form->focusWidget(), ok);
-        QCOMPARE(form->geometry(), designedRect("Form2"));
+        QCOMPARE(form->geometry(), place);
     }
 }
 

@@ -11,6 +11,7 @@ whole when the desktop stops, whatever the test did.
 
 import fcntl
 import os
+import re
 import shutil
 import signal
 import socket
@@ -21,9 +22,10 @@ from pathlib import Path
 from gi.repository import Gio, GLib
 from Xlib import X
 
-from .keyboards import MutterKeyboard, XTestKeyboard
+from .keyboards import MutterKeyboard, MutterXKeyboard, XTestKeyboard
+from .screencast import ScreenCast, start_media_server
 from .waiting import wait_until
-from .xscreen import Clipboard, Mouse, Screen, WindowManager
+from .xscreen import CastScreen, Clipboard, Mouse, Screen, WindowManager
 
 
 # What the person's own session may have set, and that would lead a program to it.
@@ -31,7 +33,8 @@ SESSION_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_B
                      "AT_SPI_BUS_ADDRESS", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP",
                      "SESSION_MANAGER", "GNOME_SETUP_DISPLAY", "QT_QPA_PLATFORM",
                      "QT_QPA_PLATFORMTHEME", "QT_SCALE_FACTOR", "QT_ACCESSIBILITY",
-                     "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "SPEECHD_ADDRESS", "PULSE_SERVER")
+                     "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "SPEECHD_ADDRESS", "PULSE_SERVER",
+                     "PIPEWIRE_REMOTE")
 
 
 def private_environment(folder):
@@ -111,6 +114,7 @@ class Desktop:
         self.env = private_environment(self.folder)
         self.a11y_address = None
         self.keyboard = None
+        self.assistive_tool = False
 
     def start(self):
         self.start_buses()
@@ -181,6 +185,7 @@ class Desktop:
     def announce_screen_reader(self):
         """Tells programs that an assistive tool runs, as a screen reader does at its start. The
         setting lives in the session's own bus and in memory."""
+        self.assistive_tool = True
         self.call("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
                   GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled",
                                          GLib.Variant("b", True))), reply=None)
@@ -203,6 +208,8 @@ class XDesktop(Desktop):
 
     x11 = True
     size = "1280x1024x24"
+    # Whether the window manager moves a window that would run off the screen back onto it.
+    keeps_windows_on_screen = False
 
     def __init__(self, folder, size=None):
         super().__init__(folder)
@@ -344,6 +351,7 @@ class MutterX11(XDesktop):
     mutter as from a keyboard on a GNOME desktop."""
 
     name = "mutter-x11"
+    keeps_windows_on_screen = True
 
     def start_window_manager(self):
         mutter = self.processes.start("mutter", ["mutter", "--x11", "--replace", "--sm-disable"],
@@ -351,8 +359,11 @@ class MutterX11(XDesktop):
         self.started("mutter", "mutter",
                      lambda: mutter_serving(self, mutter) and self.wm_running())
         self.keyboard = MutterKeyboard(self)
-        # mutter's keyboard comes up a while after its first key, and drops what comes before:
-        # the X server shows when it is there.
+        self.keyboard_reaches_x()
+
+    def keyboard_reaches_x(self):
+        """Waits until mutter's keyboard reaches the X server: it comes up a while after its
+        first key, and drops what comes before. The X server shows when it is there."""
         def shift_down():
             self.keyboard.send_key("Shift_L", True)
             return wait_until(lambda: self.screen.key_down("Shift_L"), seconds=1.0)
@@ -376,6 +387,7 @@ class MutterWayland(WaylandDesktop):
 
     name = "mutter-wayland"
     compositor = "mutter"
+    cast = None
 
     def compositor_command(self, socket_name):
         return ["mutter", "--wayland", "--headless", "--no-x11", "--virtual-monitor", "1280x1024",
@@ -385,12 +397,86 @@ class MutterWayland(WaylandDesktop):
         return mutter_serving(self, compositor)
 
     def screenshot(self, path):
-        return ("mutter gives no picture of its screen: without GNOME Shell, which has the "
-                "screenshot service, it gives its screen only as a stream through PipeWire")
+        # Only for a picture, once a test has failed: nothing else here reads the screen.
+        if self.cast is None:
+            start_media_server(self)
+            self.cast = ScreenCast(self)
+        return self.cast.screenshot(path)
+
+    def stop(self):
+        if self.cast is not None:
+            self.cast.stop()
+        super().stop()
 
     def start(self):
         super().start()
         self.keyboard = MutterKeyboard(self)
+
+
+class MutterXWayland(MutterX11):
+    """GNOME's Wayland session as an X11 program meets it: mutter, headless, with the X server
+    it starts beside itself, XWayland, and Pobbin run on that, as the package's Pobbin runs
+    there. What the screen shows comes from mutter's screen cast, since XWayland's root window
+    holds no picture; keys come through mutter."""
+
+    name = "mutter-xwayland"
+    cast = None
+
+    def start(self):
+        Desktop.start(self)
+        start_media_server(self)
+        # mutter takes the first free display number for XWayland and says which; the folder
+        # of the X servers' sockets must be there first, as an X server leaves it.
+        sockets = Path("/tmp/.X11-unix")
+        if not sockets.exists():
+            sockets.mkdir()
+            sockets.chmod(0o1777)
+        wayland_socket = "wayland-pobbin"
+        # mutter 48 and later draw the X windows' frames in a GTK program of their own, which
+        # names each frame after its window; kept off the accessibility bus, it leaves the
+        # screen reader to speak of Pobbin alone.
+        mutter = self.processes.start("mutter", [
+            "mutter", "--wayland", "--headless", "--virtual-monitor", self.size.rsplit("x", 1)[0],
+            "--wayland-display", wayland_socket], dict(self.env, GTK_A11Y="none"))
+        chosen = re.compile(r"Using public X11 display (:\d+)")
+        self.started("mutter", "mutter", lambda: mutter_serving(self, mutter)
+                     and chosen.search(self.processes.log("mutter")))
+        self.env["WAYLAND_DISPLAY"] = wayland_socket
+        self.env["DISPLAY"] = chosen.search(self.processes.log("mutter")).group(1)
+        # XWayland lets in only those who hold its key, as GNOME's programs do.
+        keys = sorted(Path(self.env["XDG_RUNTIME_DIR"]).glob(".mutter-Xwaylandauth.*"))
+        if not keys:
+            raise RuntimeError(f"mutter gave XWayland no key:\n{self.processes.log('mutter')}")
+        self.env["XAUTHORITY"] = str(keys[0])
+        self.cast = ScreenCast(self)
+        self.screen = CastScreen(self.env["DISPLAY"], self.env["XAUTHORITY"], self.cast)
+        self.window_manager = WindowManager(self.screen)
+        self.mouse = Mouse(self.screen)
+        self.clipboard = Clipboard(self.env["DISPLAY"], self.env["XAUTHORITY"])
+        self.started("mutter", "mutter", self.wm_running)
+        self.keyboard = MutterXKeyboard(self, self.screen)
+
+    def start_pobbin(self, program, *arguments, env=None):
+        # Without Qt's Wayland plugin, as the package has it, Qt takes X11 here.
+        process = super().start_pobbin(program, *arguments,
+                                       env=dict(env or {}, QT_QPA_PLATFORM="xcb"))
+        # XWayland hears of mutter's keys only while one of its own windows has the focus, and a
+        # key that comes as a window takes it may be lost: once Pobbin's window has it, a
+        # modifier shows when keys reach Pobbin. A screen reader would speak that key, and stop
+        # what it says of Pobbin's window for it, so with one running the keys go unchecked.
+        # A window that never comes leaves that for the test to find.
+        def focused():
+            active = self.screen.active()
+            owner = active and self.screen.property(active, "_NET_WM_PID")
+            return bool(owner) and owner[0] == process.pid
+        if not self.assistive_tool and wait_until(focused, seconds=20.0):
+            self.keyboard_reaches_x()
+        return process
+
+    def stop(self):
+        if self.cast is not None:
+            self.cast.stop()
+        super().stop()
 
 
 class Wine(Openbox):
@@ -487,6 +573,6 @@ def mutter_manages_x11():
 # The desktops this machine can start: mutter on X11 only where mutter still has it.
 DESKTOPS = {desktop.name: desktop
             for desktop in (Openbox, Metacity, *([MutterX11] if mutter_manages_x11() else []),
-                            Weston, MutterWayland, Wine)}
+                            MutterXWayland, Weston, MutterWayland, Wine)}
 X11 = tuple(name for name, desktop in DESKTOPS.items() if desktop.x11 and not desktop.opt_in)
 WAYLAND = tuple(name for name, desktop in DESKTOPS.items() if desktop.wayland)

@@ -81,3 +81,25 @@ class MutterKeyboard(Keyboard):
         self._session_call("NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym, pressed)))
         self.sent += 1
         time.sleep(KEYSTROKE)
+
+
+class MutterXKeyboard(MutterKeyboard):
+    """mutter's keyboard, as an X server beside mutter hears it: each key goes on once the X
+    server has the one before. mutter stamps a key with the time it handles it, and on a busy
+    machine it handled two at once: a key released and pressed again in the same millisecond,
+    which Qt took for the key's own repeat, and so for no press at all."""
+
+    def __init__(self, desktop, screen):
+        # The key sent as the keyboard comes up is lost, and not waited for.
+        self.screen = None
+        super().__init__(desktop)
+        self.screen = screen
+
+    def send_key(self, name, pressed):
+        super().send_key(name, pressed)
+        if self.screen is None:
+            return
+        # A key that mutter keeps for itself, such as alt+F4, never reaches the X server.
+        deadline = time.monotonic() + 0.5
+        while self.screen.key_down(name) != pressed and time.monotonic() < deadline:
+            time.sleep(0.002)

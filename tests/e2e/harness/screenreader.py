@@ -152,6 +152,7 @@ class Orca:
 
     def __init__(self, desktop):
         self.desktop = desktop
+        desktop.assistive_tool = True
         # The session's own environment, so that Orca reads this desktop alone and writes only in
         # its folder. Its messages and role names are English, whatever the person's language.
         # BrlAPI is sent to a display that is not there, never to a real one.

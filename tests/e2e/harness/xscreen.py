@@ -5,6 +5,7 @@ the window manager tell (Screen); what a person asks of the window manager (Wind
 the mouse, through XTEST (Mouse). The clipboard, through which a person reads a field, is a part
 of its own."""
 
+import os
 import subprocess
 import time
 
@@ -21,13 +22,30 @@ from .waiting import wait_until
 WM_STATES = {0: "withdrawn", 1: "normal", 3: "minimised"}
 
 
+def connect(name, xauthority=None):
+    """A connection to an X server, with the key to it where it asks for one."""
+    if xauthority is None:
+        return display.Display(name)
+    # Xlib reads the key's file from the environment only.
+    before = os.environ.get("XAUTHORITY")
+    os.environ["XAUTHORITY"] = xauthority
+    try:
+        return display.Display(name)
+    finally:
+        if before is None:
+            del os.environ["XAUTHORITY"]
+        else:
+            os.environ["XAUTHORITY"] = before
+
+
 class Screen:
     """One connection to the X server of a desktop, and what the screen shows through it. The
     window manager and the mouse are reached through the same connection."""
 
-    def __init__(self, name):
+    def __init__(self, name, xauthority=None):
         self.name = name
-        self.display = display.Display(name)
+        self.xauthority = xauthority
+        self.display = connect(name, xauthority)
         self.root = self.display.screen().root
 
     def close(self):
@@ -150,8 +168,12 @@ class Screen:
 
     def pixels(self, rect):
         """What the screen shows in a rectangle: rows of (red, green, blue)."""
-        image = self.root.get_image(rect.left, rect.top, rect.width, rect.height, X.ZPixmap,
-                                    0xFFFFFFFF)
+        return self._rows(self.root, rect)
+
+    @staticmethod
+    def _rows(window, rect):
+        image = window.get_image(rect.left, rect.top, rect.width, rect.height, X.ZPixmap,
+                                 0xFFFFFFFF)
         data = image.data
         stride = len(data) // rect.height
         return [[(data[row + 4 * x + 2], data[row + 4 * x + 1], data[row + 4 * x])
@@ -171,14 +193,13 @@ class Screen:
         bottom = min(part.bottom, area.height, screen.height_in_pixels - area.top)
         if right <= left or bottom <= top:
             return False
-        width, height, colours = right - left, bottom - top, 0xFFFFFF
+        drawn_part = Rect(left, top, right - left, bottom - top)
         try:
-            drawn = window.get_image(left, top, width, height, X.ZPixmap, colours).data
+            drawn = self._rows(window, drawn_part)
         except (BadMatch, BadWindow):
             return False
-        shown = self.root.get_image(area.left + left, area.top + top, width, height, X.ZPixmap,
-                                    colours).data
-        return drawn == shown
+        return drawn == self.pixels(drawn_part._replace(left=area.left + left,
+                                                        top=area.top + top))
 
     def button_down(self):
         """Whether the X server has the first mouse button down."""
@@ -199,6 +220,22 @@ class Screen:
         """Saves what the whole screen shows as a PNG file."""
         subprocess.run(["import", "-display", self.name, "-window", "root", str(path)],
                        check=True, timeout=30, capture_output=True, text=True)
+
+
+class CastScreen(Screen):
+    """An X server whose root window holds no picture, as XWayland's: what the screen shows
+    comes from the compositor, as a person sees it, while each window's own pixels still come
+    from the X server."""
+
+    def __init__(self, name, xauthority, cast):
+        super().__init__(name, xauthority)
+        self.cast = cast
+
+    def pixels(self, rect):
+        return self.cast.pixels(rect)
+
+    def screenshot(self, path):
+        self.cast.screenshot(path)
 
 
 class WindowManager:
@@ -297,7 +334,7 @@ class Mouse:
         # The windows that the screen has shown as drawn since they were last mapped, with a
         # connection of its own that hears each one unmapped.
         self.shown = set()
-        self.unmaps = display.Display(screen.name)
+        self.unmaps = connect(screen.name, screen.xauthority)
 
     def close(self):
         self.unmaps.close()
@@ -352,15 +389,17 @@ class Mouse:
 class Clipboard:
     """The clipboard of an X server, through which a person reads a field."""
 
-    def __init__(self, name):
-        self.name = name
+    def __init__(self, name, xauthority=None):
+        self.env = {"DISPLAY": name}
+        if xauthority is not None:
+            self.env["XAUTHORITY"] = xauthority
 
     def text(self):
         copied = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
-                                text=True, env={"DISPLAY": self.name}, timeout=10)
+                                text=True, env=self.env, timeout=10)
         return copied.stdout if copied.returncode == 0 else None
 
     def set_text(self, text):
         subprocess.run(["xclip", "-selection", "clipboard"], input=text, text=True,
-                       env={"DISPLAY": self.name}, check=True, timeout=10,
+                       env=self.env, check=True, timeout=10,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -1,0 +1,146 @@
+# SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+# SPDX-License-Identifier: MIT
+"""What mutter shows a person on a Wayland desktop, read through its screen cast service: mutter
+hands the screen to a stream of PipeWire, the media server of GNOME's session, which a desktop of
+the tests starts for itself with the session manager that links streams, WirePlumber."""
+
+import re
+import socket
+import subprocess
+import time
+
+import gi
+from gi.repository import Gio, GLib
+
+gi.require_version("Gst", "1.0")
+from gi.repository import Gst  # noqa: E402  (the version is chosen first)
+
+SERVICE = "org.gnome.Mutter.ScreenCast"
+# How long the screen must go without a new frame to be taken as shown.
+SETTLED = 0.1
+
+# WirePlumber watches for nothing but streams: no sound cards, cameras or Bluetooth devices,
+# whether its configuration is of WirePlumber 0.4 (Lua) or 0.5 on.
+WIREPLUMBER_SETTINGS = {
+    "main.lua.d/51-streams-only.lua":
+        "alsa_monitor.enabled = false\nv4l2_monitor.enabled = false\n"
+        "libcamera_monitor.enabled = false\n",
+    "bluetooth.lua.d/51-streams-only.lua": "bluez_monitor.enabled = false\n",
+    "wireplumber.conf.d/51-streams-only.conf":
+        "wireplumber.profiles = {\n  main = {\n    monitor.alsa = disabled\n"
+        "    monitor.alsa-midi = disabled\n    monitor.bluez = disabled\n"
+        "    monitor.bluez-midi = disabled\n    monitor.v4l2 = disabled\n"
+        "    monitor.libcamera = disabled\n  }\n}\n",
+}
+
+
+def start_media_server(desktop):
+    """Starts PipeWire and WirePlumber for the desktop alone: their sockets lie in its runtime
+    folder, and they reach neither the system's bus (so no realtime broker, login manager or
+    Bluetooth) nor any device."""
+    config = desktop.folder / "home" / ".config" / "wireplumber"
+    for name, text in WIREPLUMBER_SETTINGS.items():
+        (config / name).parent.mkdir(parents=True, exist_ok=True)
+        (config / name).write_text(text)
+    env = dict(desktop.env, DBUS_SYSTEM_BUS_ADDRESS=f"unix:path={desktop.folder}/no-system-bus")
+    env.pop("DISPLAY", None)
+    desktop.processes.start("pipewire", ["pipewire"], env)
+    desktop.started("PipeWire", "pipewire",
+                    lambda: (desktop.folder / "runtime" / "pipewire-0").exists())
+    desktop.processes.start("wireplumber", ["wireplumber"], env)
+
+
+class ScreenCast:
+    """The monitor of a mutter desktop, as a person sees it, without the pointer. The stream runs
+    from the first frame asked for until the desktop stops; mutter sends a frame each time the
+    screen changes, and the last one is what the screen shows."""
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.session = None
+        self.pipeline = None
+        self.sink = None
+        self.last = None
+
+    def _call(self, path, interface, method, parameters=None, reply=None):
+        return self.desktop.call(SERVICE, path, interface, method, parameters, reply)
+
+    def _start(self):
+        Gst.init(None)
+        self.session = self._call("/org/gnome/Mutter/ScreenCast", SERVICE, "CreateSession",
+                                  GLib.Variant("(a{sv})", ({},)), "(o)")[0]
+        stream = self._call(self.session, SERVICE + ".Session", "RecordMonitor",
+                            GLib.Variant("(sa{sv})", ("", {"cursor-mode": GLib.Variant("u", 0)})),
+                            "(o)")[0]
+        nodes = []
+        bus = self.desktop.bus
+        subscription = bus.signal_subscribe(
+            SERVICE, SERVICE + ".Stream", "PipeWireStreamAdded", stream, None,
+            Gio.DBusSignalFlags.NONE, lambda *signal: nodes.append(signal[5].unpack()[0]))
+        self._call(self.session, SERVICE + ".Session", "Start")
+        context, deadline = GLib.MainContext.default(), time.monotonic() + 10
+        while not nodes and time.monotonic() < deadline:
+            context.iteration(False) or time.sleep(0.005)
+        bus.signal_unsubscribe(subscription)
+        if not nodes:
+            raise RuntimeError("mutter did not hand its screen to PipeWire")
+        # The stream comes through the desktop's own PipeWire, reached by its socket: PipeWire's
+        # library would look for the one of the runtime folder in this process's environment.
+        media = socket.socket(socket.AF_UNIX)
+        media.connect(str(self.desktop.folder / "runtime" / "pipewire-0"))
+        self.pipeline = Gst.parse_launch(
+            f"pipewiresrc fd={media.detach()} path={nodes[0]} always-copy=true ! videoconvert ! "
+            "video/x-raw,format=RGB ! appsink name=frames max-buffers=1 drop=true sync=false")
+        self.sink = self.pipeline.get_by_name("frames")
+        self.pipeline.set_state(Gst.State.PLAYING)
+
+    def frame(self, seconds=10.0):
+        """The screen as it shows now: (width, height, rows of RGB bytes)."""
+        if self.pipeline is None:
+            self._start()
+        # mutter sends a frame a moment after the screen changes, and none while it stays as it
+        # is: the newest frame is the screen once no other has followed it for a while.
+        deadline = time.monotonic() + seconds
+        while True:
+            sample = self.sink.emit("try-pull-sample", int(SETTLED * Gst.SECOND))
+            if sample is not None:
+                self.last = sample
+            elif self.last is not None:
+                break
+            elif time.monotonic() > deadline:
+                raise RuntimeError("mutter's screen cast gave no picture")
+        sample = self.last
+        # Read from the caps' text: GStreamer's Python bindings changed how a structure's
+        # fields are read between Debian 12 and 13.
+        caps = sample.get_caps().to_string()
+        width, height = (int(re.search(rf"\b{name}=\(int\)(\d+)", caps).group(1))
+                         for name in ("width", "height"))
+        buffer = sample.get_buffer()
+        data = buffer.extract_dup(0, buffer.get_size())
+        stride = len(data) // height
+        return width, height, [data[row * stride:row * stride + 3 * width]
+                               for row in range(height)]
+
+    def pixels(self, rect):
+        """What the screen shows in a rectangle: rows of (red, green, blue)."""
+        _, _, rows = self.frame()
+        return [[tuple(row[3 * x:3 * x + 3]) for x in range(rect.left, rect.left + rect.width)]
+                for row in rows[rect.top:rect.top + rect.height]]
+
+    def screenshot(self, path):
+        width, height, rows = self.frame()
+        subprocess.run(["convert", "-size", f"{width}x{height}", "-depth", "8", "rgb:-",
+                        f"png:{path}"], input=b"".join(rows), check=True, timeout=30,
+                       capture_output=True)
+        return path
+
+    def stop(self):
+        if self.pipeline is not None:
+            self.pipeline.set_state(Gst.State.NULL)
+            self.pipeline = None
+        if self.session is not None:
+            try:
+                self._call(self.session, SERVICE + ".Session", "Stop")
+            except GLib.Error:
+                pass
+            self.session = None
