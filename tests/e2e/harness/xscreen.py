@@ -283,6 +283,9 @@ class WindowManager:
         """Asks for the window to be moved, and gives where its client area then settles, once
         the window manager has placed its frame around it."""
         screen = self.screen
+        # A person takes hold of a window once it has settled where its program put it: wine
+        # may still be placing a window it has just shown, and would undo a move meanwhile.
+        self.ping(window)
         before = screen.client_area(window)
         window.configure(x=left, y=top)
         screen.display.sync()
