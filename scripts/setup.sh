@@ -12,7 +12,7 @@ build_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libxkbcommon-
 # Pobbin asks the X server itself to repeat held keys in a way that Qt tells apart.
 build_packages+=(libx11-dev)
 # The icons are made at build time from the drawings in resources/.
-build_packages+=(imagemagick librsvg2-bin)
+build_packages+=(imagemagick librsvg2-bin icoutils)
 
 # To test it as a person would, on desktops of the tests' own: X servers and the window managers
 # of three desktop families, Wayland compositors with Qt's Wayland plugin, the buses, a sandbox

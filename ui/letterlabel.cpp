@@ -71,10 +71,18 @@ QFont letterFont(const QList<LetterBox> &boxes)
     // Asking for a family that is not installed sends Qt through the font fallbacks, which is
     // slow; look each one up in the installed families instead.
     const QStringList installed = QFontDatabase::families();
+    const auto fits = [&boxes](const QFont &font) {
+        const QFontMetrics metrics(font);
+        return std::all_of(boxes.begin(), boxes.end(),
+                           [&](const LetterBox &box) { return fitsLetterBox(metrics, box); });
+    };
+    // The letter's own font comes at one size only. A font of its name whose letters are wider
+    // (wine has one) gives way to the sans serif.
     if (installed.contains(QStringLiteral("MS Sans Serif"))) {
         QFont own(QStringLiteral("MS Sans Serif"));
         own.setPointSizeF(9.75);
-        return own;
+        if (fits(own))
+            return own;
     }
 
     QFont font = installed.contains(QStringLiteral("FreeSans")) ? QFont(QStringLiteral("FreeSans"))
@@ -82,9 +90,7 @@ QFont letterFont(const QList<LetterBox> &boxes)
     // From 9.75 pt down in quarter points, to no smaller than 6 pt.
     for (int quarterPoints = 39; quarterPoints >= 24; --quarterPoints) {
         font.setPointSizeF(quarterPoints / 4.0);
-        const QFontMetrics metrics(font);
-        if (std::all_of(boxes.begin(), boxes.end(),
-                        [&](const LetterBox &box) { return fitsLetterBox(metrics, box); }))
+        if (fits(font))
             break;
     }
     return font;

@@ -27,6 +27,28 @@ REPORTS = pytest.StashKey[dict]()
 DESKTOP = pytest.StashKey[object]()
 
 
+# What the wine desktop does not run, and why: what wine shows the X server of a Windows program
+# differs there from what Pobbin shows on X11, or (marked so) it does not work under wine yet. Keyed
+# by test, with its parameters where only some differ.
+NOT_UNDER_WINE = {
+    "test_main_window_names_its_program":
+        "wine names each window's class after its program, pobbin.exe",
+    "test_windows_keep_their_size":
+        "Qt gives a window of one size Windows' sizing border, and holds its size itself; wine then "
+        "tells the window manager that the window may be resized, and gives it no size limits",
+    "test_windows_grow_with_the_screen[wine-Xft":
+        "Windows programs take their screen's density from wine's settings, not from X's",
+    "test_windows_grow_with_the_screen[wine-QT_SCALE_FACTOR":
+        "wine hands the window manager the icon's 16 and 32 pixel images at every scale",
+    "test_a_press_brings_the_letter_back_however_it_was_put_away[wine-behind]":
+        "not yet: under wine the letter comes back in front, but the main window stays active",
+    "test_letter_shows_every_word":
+        "its fontconfig setup, DejaVu alone, does not reach wine's programs, which keep the fonts "
+        "wine found as it made the prefix; and not yet: a label let run on by a style sheet draws "
+        "below its box there",
+}
+
+
 def pytest_addoption(parser):
     parser.addoption("--pobbin", default=str(BUILT), help="the program to test (%(default)s)")
     parser.addoption("--failures", metavar="FOLDER",
@@ -48,15 +70,26 @@ def pytest_configure(config):
 def pytest_generate_tests(metafunc):
     if "desktop" in metafunc.fixturenames:
         marker = metafunc.definition.get_closest_marker("desktops")
-        metafunc.parametrize("desktop", marker.args if marker else X11, indirect=True)
+        desktops = marker.args if marker else X11
+        # Pobbin.exe under wine meets what Pobbin meets on openbox, but for the accessibility
+        # bus and the screen reader, which wine does not reach.
+        if {"accessibility", "orca"} & set(metafunc.fixturenames):
+            desktops = tuple(name for name in desktops if name != "wine")
+        elif "openbox" in desktops and "wine" not in desktops:
+            desktops = (*desktops, "wine")
+        metafunc.parametrize("desktop", desktops, indirect=True)
 
 
 def pytest_collection_modifyitems(config, items):
-    chosen = config.getoption("desktop")
+    # Desktops that run only when chosen by name, as wine, which tests Pobbin.exe.
+    chosen = config.getoption("desktop") or [name for name in DESKTOPS
+                                             if not DESKTOPS[name].opt_in]
     if chosen:
         elsewhere = [item for item in items
                      if getattr(item, "callspec", None) and
-                     item.callspec.params.get("desktop") not in chosen]
+                     (item.callspec.params.get("desktop") not in chosen or
+                      item.callspec.params.get("desktop") == "wine" and
+                      any(item.name.startswith(test) for test in NOT_UNDER_WINE))]
         config.hook.pytest_deselected(items=elsewhere)
         items[:] = [item for item in items if item not in elsewhere]
     # Each test runs in a process of its own, which ends with its desktop: the accessibility
@@ -126,7 +159,12 @@ def program(request):
 @pytest.fixture
 def desktop(request, tmp_path):
     """A desktop of the test's own, stopped with all it started once the test is done."""
-    session = DESKTOPS[request.param](tmp_path)
+    options = {}
+    if DESKTOPS[request.param].opt_in:
+        # Wine's prefix is made once, in the tested program's folder.
+        tested = Path(request.config.getoption("pobbin")).resolve()
+        options["template"] = tested.parent / "wine-prefix"
+    session = DESKTOPS[request.param](tmp_path, **options)
     try:
         session.start()
         request.node.stash[DESKTOP] = session

@@ -9,15 +9,18 @@ person's own settings stay as they are. Each runs in a process group of its own,
 whole when the desktop stops, whatever the test did.
 """
 
+import fcntl
 import os
 import re
 import shutil
 import signal
 import socket
 import subprocess
+import tempfile
 from pathlib import Path
 
 from gi.repository import Gio, GLib
+from Xlib import X
 
 from .keyboards import MutterKeyboard, MutterXKeyboard, XTestKeyboard
 from .screencast import ScreenCast, start_media_server
@@ -101,6 +104,8 @@ class Desktop:
     name = None
     x11 = False
     wayland = False
+    # Whether tests run here only when it is asked for by name.
+    opt_in = False
 
     def __init__(self, folder):
         self.folder = Path(folder)
@@ -184,6 +189,10 @@ class Desktop:
         self.call("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
                   GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled",
                                          GLib.Variant("b", True))), reply=None)
+
+    def command(self, command):
+        """How a command of the person's runs here."""
+        return command
 
     def start_pobbin(self, program, *arguments, env=None):
         """Starts Pobbin on this desktop, with more environment where given. What it prints goes
@@ -470,6 +479,87 @@ class MutterXWayland(MutterX11):
         super().stop()
 
 
+class Wine(Openbox):
+    """Windows programs under wine, on an openbox desktop, each desktop with a wine prefix of its
+    own. Pobbin is Pobbin.exe there. Wine gets neither sound nor the means to
+    write into the person's desktop menus, and no wine process outlives the desktop.
+
+    A prefix takes wine a while to make: where a template is given (the tests keep one in the
+    folder of the program they test), each is a copy of it, made beside it and removed with the
+    desktop; otherwise the prefix is made afresh in the desktop's folder."""
+
+    name = "wine"
+    # The suite on Linux has no Pobbin.exe to test.
+    opt_in = True
+    # No audio driver, no menu entries; no browser or .NET runtime is offered for install.
+    DLL_OVERRIDES = ("winealsa.drv,winepulse.drv,wineoss.drv=d;winemenubuilder.exe=d;"
+                     "mscoree,mshtml=d")
+
+    def __init__(self, folder, size=None, template=None):
+        super().__init__(folder, size)
+        self.template = Path(template) if template else None
+        self.env.update(WINEPREFIX=str(self.folder / "wine"), WINEDEBUG="-all",
+                        WINEDLLOVERRIDES=self.DLL_OVERRIDES)
+
+    def start_buses(self):
+        # Wine's programs join no bus.
+        pass
+
+    def start(self):
+        super().start()
+        self.window_manager.ping_answer = X.SubstructureNotifyMask
+        prefix = Path(self.env["WINEPREFIX"])
+        if self.template is None:
+            make_wine_prefix(prefix, self.env)
+        else:
+            with open(f"{self.template}.lock", "w") as lock:
+                fcntl.flock(lock, fcntl.LOCK_EX)
+                if not (self.template / ".made").exists():
+                    shutil.rmtree(self.template, ignore_errors=True)
+                    make_wine_prefix(self.template, dict(self.env, WINEPREFIX=str(self.template)))
+                    (self.template / ".made").touch()
+            # Linked, not copied, so beside the template: wine only reads the prefix's programs
+            # and libraries, and what it writes in place, the registry, is copied.
+            prefix = Path(tempfile.mkdtemp(prefix="wine-prefix.", dir=self.template.parent))
+            self.env["WINEPREFIX"] = str(prefix)
+            shutil.copytree(self.template, prefix, copy_function=os.link, symlinks=True,
+                            dirs_exist_ok=True)
+            for hive in prefix.glob("*.reg"):
+                hive.unlink()
+                shutil.copy(self.template / hive.name, hive)
+
+    def stop(self):
+        # The wine server of this prefix, which started with its first program, and whatever runs
+        # there yet, while their X server is still there.
+        prefix = Path(self.env["WINEPREFIX"])
+        if prefix.exists():
+            subprocess.run(["wineserver", "-k"], env=self.env, check=False, timeout=30)
+            subprocess.run(["wineserver", "-w"], env=self.env, check=False, timeout=30)
+        super().stop()
+        if self.template is not None:
+            shutil.rmtree(prefix, ignore_errors=True)
+
+    def command(self, command):
+        return ["wine", *command]
+
+    def start_pobbin(self, program, *arguments, env=None):
+        # Wine hands a program no QT_ variables, but hands on each WINEQT_ one as a QT_ one.
+        windows = {f"WINE{name}" if name.startswith("QT_") else name: value
+                   for name, value in (env or {}).items()}
+        return super().start_pobbin("wine", program, *arguments, env=windows)
+
+
+def make_wine_prefix(prefix, env):
+    """Makes a wine prefix, with the fonts that wine's own programs are drawn in: wine shows a
+    program no font until it is in the prefix's Fonts folder."""
+    subprocess.run(["wineboot", "--init"], env=env, check=True, timeout=300,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "-w"], env=env, check=True, timeout=300)
+    fonts = prefix / "drive_c" / "windows" / "Fonts"
+    for font in Path("/usr/share/wine/fonts").iterdir():
+        shutil.copy(font, fonts)
+
+
 def mutter_manages_x11():
     """Whether the mutter installed can still manage an X screen: since GNOME 49 it is a Wayland
     compositor alone, and its --x11 has gone. Its help says so at once, with no display."""
@@ -483,6 +573,6 @@ def mutter_manages_x11():
 # The desktops this machine can start: mutter on X11 only where mutter still has it.
 DESKTOPS = {desktop.name: desktop
             for desktop in (Openbox, Metacity, *([MutterX11] if mutter_manages_x11() else []),
-                            MutterXWayland, Weston, MutterWayland)}
-X11 = tuple(name for name, desktop in DESKTOPS.items() if desktop.x11)
+                            MutterXWayland, Weston, MutterWayland, Wine)}
+X11 = tuple(name for name, desktop in DESKTOPS.items() if desktop.x11 and not desktop.opt_in)
 WAYLAND = tuple(name for name, desktop in DESKTOPS.items() if desktop.wayland)

@@ -241,6 +241,10 @@ class CastScreen(Screen):
 class WindowManager:
     """What a person asks of the window manager of a screen, through its own messages."""
 
+    # How a ping's answer reaches the root window's listeners: Qt sends it to those who hear of
+    # the root window's own changes; wine to those who hear of its children's.
+    ping_answer = X.StructureNotifyMask
+
     def __init__(self, screen):
         self.screen = screen
         self.pings = 0
@@ -279,6 +283,9 @@ class WindowManager:
         """Asks for the window to be moved, and gives where its client area then settles, once
         the window manager has placed its frame around it."""
         screen = self.screen
+        # A person takes hold of a window once it has settled where its program put it: wine
+        # may still be placing a window it has just shown, and would undo a move meanwhile.
+        self.ping(window)
         before = screen.client_area(window)
         window.configure(x=left, y=top)
         screen.display.sync()
@@ -302,8 +309,7 @@ class WindowManager:
         """Waits until the program of the window has handled everything the X server sent it so
         far: it answers a window manager's ping in turn, as the root window hears."""
         display, root = self.screen.display, self.screen.root
-        # Qt answers to those who hear of the root window's own changes.
-        root.change_attributes(event_mask=X.StructureNotifyMask)
+        root.change_attributes(event_mask=self.ping_answer)
         self.pings += 1
         protocols = self.screen.atom("WM_PROTOCOLS")
         ping = event.ClientMessage(window=window, client_type=protocols,
