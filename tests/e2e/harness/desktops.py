@@ -60,12 +60,15 @@ class Processes:
         self.folder = folder
         self.running = []
 
-    def start(self, name, command, env, **options):
+    def start(self, name, command, env, ends_its_group=False, **options):
+        """Starts a program; one that ends its group is asked to end alone, and ends what it
+        started itself."""
         with open(self.folder / f"{name}.log", "wb") as log:
             process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log,
                                        stderr=subprocess.STDOUT, start_new_session=True,
                                        **options)
         process.name = name
+        process.ends_its_group = ends_its_group
         self.running.append(process)
         return process
 
@@ -76,7 +79,10 @@ class Processes:
         """Ends the program and whatever it started in its group, politely first."""
         for sig in (signal.SIGTERM, signal.SIGKILL):
             try:
-                os.killpg(process.pid, sig)
+                if sig == signal.SIGTERM and process.ends_its_group:
+                    os.kill(process.pid, sig)
+                else:
+                    os.killpg(process.pid, sig)
             except ProcessLookupError:
                 pass
             try:
@@ -435,9 +441,12 @@ class MutterXWayland(MutterX11):
         # mutter 48 and later draw the X windows' frames in a GTK program of their own, which
         # names each frame after its window; kept off the accessibility bus, it leaves the
         # screen reader to speak of Pobbin alone.
+        # mutter ends XWayland as it ends: mutter 50, ended along with XWayland, finds XWayland
+        # gone on its way out, and hangs until it is killed.
         mutter = self.processes.start("mutter", [
             "mutter", "--wayland", "--headless", "--virtual-monitor", self.size.rsplit("x", 1)[0],
-            "--wayland-display", wayland_socket], dict(self.env, GTK_A11Y="none"))
+            "--wayland-display", wayland_socket], dict(self.env, GTK_A11Y="none"),
+            ends_its_group=True)
         chosen = re.compile(r"Using public X11 display (:\d+)")
         self.started("mutter", "mutter", lambda: mutter_serving(self, mutter)
                      and chosen.search(self.processes.log("mutter")))
