@@ -16,6 +16,7 @@ other one; it is never given that. In the tests' sandbox it sees only its own pr
 """
 
 import ast
+import codecs
 import json
 import os
 import pty
@@ -101,12 +102,13 @@ class Event:
         return f"{self.kind}:{self.text!r}"
 
 
-def parse(log):
-    """What Orca presented, in order, as its debug log tells."""
+def parse(log, shown=None):
+    """What Orca presented, in order, as a stretch of its debug log tells, and the line it showed
+    last in braille, from which the next stretch goes on."""
     found = [(m.start(), "speech", m) for m in SPEECH.finditer(log)]
     found += [(m.start(), "braille", m) for m in BRAILLE.finditer(log)]
     found += [(m.start(), "saved", m) for m in SAVED.finditer(log)]
-    events, shown = [], None
+    events = []
     for _, kind, match in sorted(found, key=lambda item: item[0]):
         if kind == "saved":
             # Orca 48 names what it kept; Orca 43 kept what it last flashed.
@@ -118,7 +120,13 @@ def parse(log):
                 text = INDENT.sub("\n", match.group(1))
                 shown = text
             events.append(Event(kind, text))
-    return events
+    return events, shown
+
+
+# Where each line of the log that begins a record of its own starts, and the line of braille,
+# which the part of it shown on the display follows as a record of its own.
+RECORD = re.compile(rf"^{STAMP} - ", re.M)
+BRAILLE_RECORD = re.compile(rf"{STAMP} - BRAILLE LINE:  ")
 
 
 def spoken(events):
@@ -170,7 +178,11 @@ class Orca:
         self._chunks = []
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
-        self._parsed = (0, [])
+        # The log read so far, and how much of it has been parsed into the events so far: Orca 51
+        # logs a megabyte in a test, too much to parse whole each time the tests look.
+        self._taken, self._text, self._parsed, self._shown = 0, "", 0, None
+        self._decoder = codecs.getincrementaldecoder("utf-8")(errors="replace")
+        self._events = []
         self._seen = 0
         self.process = desktop.processes.start(
             "orca", ["orca", *settings, f"--debug-file={os.ttyname(self._held)}"], env)
@@ -214,9 +226,23 @@ class Orca:
     def events(self):
         """All that Orca has presented so far."""
         chunks = len(self._chunks)
-        if chunks != self._parsed[0]:
-            self._parsed = (chunks, parse(self.log()))
-        return self._parsed[1]
+        if chunks == self._taken:
+            return self._events
+        read = b"".join(self._chunks[self._taken:chunks])
+        self._taken = chunks
+        self._text += self._decoder.decode(read).replace("\r\n", "\n")
+        # Whole lines only, and a line of braille not before the record that follows it.
+        end = self._text.rfind("\n") + 1
+        last = None
+        for last in RECORD.finditer(self._text, self._parsed, end):
+            pass
+        if last is not None and BRAILLE_RECORD.match(self._text, last.start()):
+            end = last.start()
+        if end > self._parsed:
+            events, self._shown = parse(self._text[self._parsed:end], self._shown)
+            self._events += events
+            self._parsed = end
+        return self._events
 
     def new(self):
         """What Orca has presented since it was last heard out."""
