@@ -15,17 +15,20 @@ execute_process(
             /usr/bin/python3 -m pytest --list-sessions -q -p no:cacheprovider
     WORKING_DIRECTORY "${e2e}"
     OUTPUT_VARIABLE listed ERROR_VARIABLE errors RESULT_VARIABLE result)
-string(REGEX MATCHALL "test_[a-z0-9_]+ [a-z0-9-]+" sessions "${listed}")
+string(REGEX MATCHALL "test_[a-z0-9_]+ [a-z0-9-]+ [0-9]+" sessions "${listed}")
 
 set(tests "")
 foreach(session IN LISTS sessions)
-    string(REGEX REPLACE "test_([a-z0-9_]+) (.*)" "\\1;\\2" session "${session}")
+    string(REGEX REPLACE "test_([a-z0-9_]+) ([a-z0-9-]+) ([0-9]+)" "\\1;\\2;\\3" session
+           "${session}")
     list(GET session 0 module)
     list(GET session 1 desktop)
+    list(GET session 2 count)
     set(name "e2e_${module}_${desktop}")
     string(APPEND tests "add_test(${name} [==[${e2e}/run]==] test_${module}.py "
                         "--desktop=${desktop} [==[--pobbin=${pobbin}]==])\n"
-                        "set_tests_properties(${name} PROPERTIES LABELS e2e TIMEOUT 900)\n")
+                        "set_tests_properties(${name} PROPERTIES LABELS e2e TIMEOUT 900 "
+                        "COST ${count})\n")
 endforeach()
 
 # pytest ends with 5, "no tests ran", once it has listed them all. A module that did not load is

@@ -7,6 +7,7 @@ A test names its desktops with @pytest.mark.desktops(...), X11's by default, and
 each; `pytest -k metacity` picks one of them, and `--desktop NAME` picks one exactly.
 """
 
+import collections
 import contextlib
 import os
 import re
@@ -98,12 +99,14 @@ def pytest_collection_modifyitems(config, items):
     for item in items:
         item.add_marker(pytest.mark.forked)
     if config.getoption("list_sessions"):
-        sessions = sorted({(Path(item.fspath).stem, item.callspec.params["desktop"])
-                           for item in items if hasattr(item, "callspec")})
-        # Each on a line of its own, apart from what pytest shows as it collects.
+        # Each with the number of its tests, by which CTest starts the longest first even before
+        # it has timed them once; each on a line of its own, apart from what pytest shows as it
+        # collects.
+        sessions = collections.Counter((Path(item.fspath).stem, item.callspec.params["desktop"])
+                                       for item in items if hasattr(item, "callspec"))
         print()
-        for module, desktop in sessions:
-            print(module, desktop)
+        for (module, desktop), tests in sorted(sessions.items()):
+            print(module, desktop, tests)
         items.clear()
 
 
