@@ -61,7 +61,8 @@ def pytest_addoption(parser):
                      help="say that the tests run in a sandbox of their own, as tests/e2e/run has "
                           "them: with their own process IDs, /tmp and network")
     parser.addoption("--list-sessions", action="store_true",
-                     help="list each test module with the desktops it runs on, and run nothing")
+                     help="list each test module with each desktop it runs on and its number of "
+                          "tests there, and run nothing")
 
 
 def pytest_configure(config):
