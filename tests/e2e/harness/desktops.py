@@ -572,10 +572,14 @@ def make_wine_prefix(prefix, env):
 def mutter_manages_x11():
     """Whether the mutter installed can still manage an X screen: since GNOME 49 it is a Wayland
     compositor alone, and its --x11 has gone. Its help says so at once, with no display."""
-    try:
-        helped = subprocess.run(["mutter", "--help"], capture_output=True, text=True, timeout=30)
-    except (OSError, subprocess.TimeoutExpired):
-        return False
+    # Even to give its help, mutter makes its cache folder: in a home of its own, not the person's.
+    with tempfile.TemporaryDirectory(prefix="pobbin-mutter-help-") as home:
+        env = dict(os.environ, HOME=home, XDG_CACHE_HOME=f"{home}/.cache")
+        try:
+            helped = subprocess.run(["mutter", "--help"], capture_output=True, text=True,
+                                    timeout=30, env=env)
+        except (OSError, subprocess.TimeoutExpired):
+            return False
     return "--x11" in helped.stdout + helped.stderr
 
 
