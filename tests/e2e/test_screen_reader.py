@@ -8,7 +8,7 @@ import pytest
 from harness.accessible import labels
 from harness.design import LETTER_END, LETTER_START, REPLIES, runs_of_spaces
 from harness.screenreader import (BUTTON, MAIN_WINDOW, NOTIFICATION, VERSION, Orca, brailled,
-                                  messages, speech_synthesisers, spoken)
+                                  messages, speech_synthesisers, spoken, window_named)
 from harness.waiting import stays_unchanged, wait_until
 
 pytestmark = pytest.mark.desktops("openbox", "mutter-xwayland")
@@ -73,7 +73,7 @@ def afterwards(orca, what):
 
 
 def test_pobbin_opening_is_spoken(pobbin):
-    assert pobbin.opening == [MAIN_WINDOW, f"Pobbin {BUTTON}"], \
+    assert window_named(pobbin.opening) == [MAIN_WINDOW, f"Pobbin {BUTTON}"], \
         f"Pobbin opening was spoken as {pobbin.opening}, not as its window and focused button"
 
 
@@ -147,7 +147,7 @@ def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
 
         pobbin.keyboard.key(hide)
         said = without_key_echo(spoken(orca.heard(lambda new: main_button in spoken(new))))
-        assert said == [MAIN_WINDOW, main_button], \
+        assert window_named(said) == [MAIN_WINDOW, main_button], \
             f"the letter put away by {hide} was followed by {said}, not by the button's focus"
         left = wait_until(pobbin.letters, until=lambda letters: not letters)
         assert left == [], \

@@ -67,6 +67,13 @@ NOTIFICATION = [] if VERSION < 48 else ["notification"]
 # What Orca says of Pobbin's main window as it gets the focus: Orca 51 leaves out its role.
 MAIN_WINDOW = "Pobbin frame" if VERSION < 51 else "Pobbin"
 
+
+def window_named(utterances):
+    """The utterances with the main window's name as MAIN_WINDOW has it. Orca 51 now and then
+    names the window with its role after all, as Orca before it always did (seen under GNOME's
+    Wayland session, as the letter went): either way it has named the main window."""
+    return [MAIN_WINDOW if said == "Pobbin frame" else said for said in utterances]
+
 # Orca's greeting, which it speaks and shows in braille once it reads the desktop.
 GREETING = "Screen reader on."
 
