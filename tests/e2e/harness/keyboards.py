@@ -9,6 +9,8 @@ from gi.repository import GLib
 from Xlib import X, XK
 from Xlib.ext import xtest
 
+from .waiting import wait_until
+
 MODIFIERS = {"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L"}
 # How long a quick person's key or button stays down, and up between two. Input events that
 # arrive in the very same millisecond are not what a keyboard sends: Qt takes a key released and
@@ -100,6 +102,5 @@ class MutterXKeyboard(MutterKeyboard):
         if self.screen is None:
             return
         # A key that mutter keeps for itself, such as alt+F4, never reaches the X server.
-        deadline = time.monotonic() + 0.5
-        while self.screen.key_down(name) != pressed and time.monotonic() < deadline:
-            time.sleep(0.002)
+        wait_until(lambda: self.screen.key_down(name), until=lambda down: down == pressed,
+                   seconds=0.5, every=0.002)

@@ -14,17 +14,18 @@ def _handle_bus_events():
         context.iteration(False)
 
 
-def wait_until(read, *, until=bool, seconds=10.0):
+def wait_until(read, *, until=bool, seconds=10.0, every=0.02):
     """Reads a value until until(value) holds, a true value by default, or the time runs out, and
     gives the last value read: the test then checks that value, so a failure shows what was seen.
-    Events from the buses are handled while waiting."""
+    Events from the buses are handled while waiting. It reads again every 20 ms, or as often as
+    told where that is too coarse, as for each key of a keyboard."""
     deadline = time.monotonic() + seconds
     while True:
         _handle_bus_events()
         value = read()
         if until(value) or time.monotonic() > deadline:
             return value
-        time.sleep(0.02)
+        time.sleep(every)
 
 
 def stays_unchanged(read, seconds):
