@@ -573,16 +573,28 @@ def make_wine_prefix(prefix, env):
 
 def mutter_manages_x11():
     """Whether the mutter installed can still manage an X screen: since GNOME 49 it is a Wayland
-    compositor alone, and its --x11 has gone. Its help says so at once, with no display."""
+    compositor alone, and its --x11 has gone. Its help says so at once, with no display. With no
+    mutter installed there is none to manage one (and the other mutter desktops say, as they
+    start, that mutter is missing); a help that fails leaves unknown which desktops there are,
+    and says so."""
+    unknown = "so it is unknown whether mutter manages X screens here, and the desktop mutter-x11 " \
+        "with them"
     # Even to give its help, mutter makes its cache folder: in a home of its own, not the person's.
     with tempfile.TemporaryDirectory(prefix="pobbin-mutter-help-") as home:
         env = dict(os.environ, HOME=home, XDG_CACHE_HOME=f"{home}/.cache")
         try:
             helped = subprocess.run(["mutter", "--help"], capture_output=True, text=True,
                                     timeout=30, env=env)
-        except (OSError, subprocess.TimeoutExpired):
+        except FileNotFoundError:
             return False
-    return "--x11" in helped.stdout + helped.stderr
+        except subprocess.TimeoutExpired:
+            raise RuntimeError(f"`mutter --help` gave no answer in 30 seconds, {unknown}") \
+                from None
+    said = helped.stdout + helped.stderr
+    if helped.returncode != 0:
+        raise RuntimeError(f"`mutter --help` failed with status {helped.returncode}, {unknown}; "
+                           f"it said:\n{said}")
+    return "--x11" in said
 
 
 # The desktops this machine can start: mutter on X11 only where mutter still has it.
