@@ -2,10 +2,11 @@
 # SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
 # SPDX-License-Identifier: MIT
 """Takes the pictures of Pobbin in docs/: Pobbin on the tests' openbox desktop, its main window
-with the first reply and its letter, each with the frame that openbox draws around it; the letter
-too on screens scaled 1.5 and 2 times, and under a desktop's dark palette (GTK's dark Adwaita,
-which Qt takes through its GTK platform theme). Pobbin is pressed by keys, as the button lies
-elsewhere on a scaled screen.
+with the first reply and its letter, each with the frame that openbox draws around it; as it is,
+on screens scaled 1.5 and 2 times, and under a desktop's dark palette (GTK's dark Adwaita, which
+Qt takes through its GTK platform theme). Pobbin is pressed by keys, as the button lies elsewhere
+on a scaled screen. Writes docs/main-window.png and docs/letter.png, and the same with -1.5x, -2x
+and -dark.
 
     scripts/screenshots.py [PATH-TO-POBBIN]     (with tests/e2e on PYTHONPATH)
 """
@@ -23,14 +24,13 @@ from harness.pobbin import Pobbin
 from harness.waiting import wait_until
 
 DOCS = Path(__file__).resolve().parents[1] / "docs"
-DARK = {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"}
-# Each start of Pobbin: the environment it runs in, and the pictures taken of its windows then.
-STARTS = [
-    ({}, {"main": "main-window.png", "letter": "letter.png"}),
-    ({"QT_SCALE_FACTOR": "1.5"}, {"letter": "letter-1.5x.png"}),
-    ({"QT_SCALE_FACTOR": "2"}, {"letter": "letter-2x.png"}),
-    (DARK, {"letter": "letter-dark.png"}),
-]
+# The environment of each start of Pobbin, by the end of its pictures' names.
+STARTS = {
+    "": {},
+    "-1.5x": {"QT_SCALE_FACTOR": "1.5"},
+    "-2x": {"QT_SCALE_FACTOR": "2"},
+    "-dark": {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"},
+}
 
 
 def wait_until_drawn(pobbin, window):
@@ -58,18 +58,18 @@ def shoot(pobbin, window, name):
     print(f"Wrote docs/{name}")
 
 
-def take(desktop, program, env, pictures):
+def take(desktop, program, suffix, env):
     pobbin = Pobbin.start(desktop, program, env=env)
     try:
         pobbin.wait_until_up()
         pobbin.keyboard.key("space")
-        if "main" in pictures:
-            shoot(pobbin, pobbin.main, pictures["main"])
+        shoot(pobbin, pobbin.main, f"main-window{suffix}.png")
+        # The rest of the replies, and the press that brings up the letter.
         pobbin.keyboard.key(*["space"] * len(REPLIES))
         letters = pobbin.wait_for_letters()
         assert len(letters) == 1, \
             f"the {len(REPLIES) + 1}th press brought up {len(letters)} letters"
-        shoot(pobbin, letters[0], pictures["letter"])
+        shoot(pobbin, letters[0], f"letter{suffix}.png")
     finally:
         pobbin.stop()
 
@@ -87,8 +87,8 @@ def main():
         desktop = Openbox(Path(folder), size="2560x1600x24")
         try:
             desktop.start()
-            for env, pictures in STARTS:
-                take(desktop, program, env, pictures)
+            for suffix, env in STARTS.items():
+                take(desktop, program, suffix, env)
         finally:
             desktop.stop()
 
