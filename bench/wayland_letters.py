@@ -41,6 +41,56 @@ HIDE_KEYS = ("Escape", "Return")
 ASSERTION = "wl_proxy_unref: Assertion"
 OTHER_ENDS = {"exit": "closed, with exit status {}", "ended": "ended early, with status {}",
               "running": "still running at the end, and stopped", "failed": "not started"}
+# Where the log's times wrap round to 0: a count of microseconds of 32 bits, or from wayland 1.26
+# on the time of day.
+WRAP = 1 << 32
+DAY = 24 * 60 * 60 * 1000000
+
+
+def stamp(message):
+    """When a message of the protocol log was printed, in microseconds, and the count at which
+    that time wraps."""
+    if message["count"] is not None:
+        return (int(message["count"]) * 1000 + int(message["fraction"])) % WRAP, WRAP
+    seconds = (int(message["hours"]) * 60 + int(message["minutes"])) * 60 + int(message["seconds"])
+    return seconds * 1000000 + int(message["micro"]), DAY
+
+
+class LetterLog(Protocol):
+    """The protocol log, as the tests read it, and of each window that went: whether it went
+    with a frame callback unanswered, and how long after the last key, in milliseconds."""
+
+    def __init__(self, path, printed_by_compositor=False):
+        super().__init__(path, printed_by_compositor)
+        self.time, self.wrap = 0, WRAP
+        self.last_key = None  # when the last key came
+        self.frames = {}  # each window's frame callbacks not yet answered
+        self.callbacks = {}  # the window of each of those
+        self.went = {}  # by window: (unanswered, milliseconds since the last key or None)
+
+    def _take(self, message):
+        self.time, self.wrap = stamp(message)
+        super()._take(message)
+
+    def _request(self, target, name, args, objects):
+        toplevel = self.live.get(target)
+        if toplevel is not None and name == "frame":
+            self.frames.setdefault(toplevel, set()).add(objects[0])
+            self.callbacks[objects[0]] = toplevel
+        elif toplevel is not None and name == "destroy" and target.startswith("xdg_toplevel@"):
+            delay = None
+            if self.last_key is not None:
+                delay = (self.time - self.last_key) % self.wrap / 1000
+            self.went[toplevel] = (bool(self.frames.get(toplevel)), delay)
+        super()._request(target, name, args, objects)
+
+    def _event(self, target, name, args, objects):
+        if name == "done" and target in self.callbacks:
+            self.frames[self.callbacks.pop(target)].discard(target)
+        keys = len(self.keys)
+        super()._event(target, name, args, objects)
+        if len(self.keys) > keys:
+            self.last_key = self.time
 
 
 def one_start(program, letters, printed_by, folder):
@@ -59,7 +109,7 @@ def one_start(program, letters, printed_by, folder):
         env = {"QT_QPA_PLATFORM": "wayland"} if by_mutter else {"QT_QPA_PLATFORM": "wayland",
                                                                   "WAYLAND_DEBUG": "1"}
         process = desktop.start_pobbin(program, env=env)
-        log = Protocol(desktop.processes.folder / f"{printed_by}.log", by_mutter)
+        log = LetterLog(desktop.processes.folder / f"{printed_by}.log", by_mutter)
 
         def ended():
             return process.poll() is not None
@@ -95,10 +145,10 @@ def one_start(program, letters, printed_by, folder):
                     break
                 letter = [t for t in log.made if t.title == LETTER_TITLE][-1]
                 result["letters"] += 1
-                result["waiting"] += letter.destroyed_waiting
-                if letter.key_before_destroy is not None:
-                    delay = (letter.destroyed_at - letter.key_before_destroy) % log.wrap
-                    result["delays"].append(delay / 1000)
+                unanswered, delay = log.went[letter]
+                result["waiting"] += unanswered
+                if delay is not None:
+                    result["delays"].append(delay)
                 up = show(SHOW_KEYS[number % 2])
             if not ended() and result["letters"] == letters:
                 keyboard.key(HIDE_KEYS[0])

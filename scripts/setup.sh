@@ -12,7 +12,7 @@ build_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libxkbcommon-
 # Pobbin asks the X server itself to repeat held keys in a way that Qt tells apart.
 build_packages+=(libx11-dev)
 # The icons are made at build time from the drawings in resources/.
-build_packages+=(imagemagick librsvg2-bin icoutils)
+build_packages+=(imagemagick librsvg2-bin)
 
 # To test it as a person would, on desktops of the tests' own: X servers and the window managers
 # of three desktop families, Wayland compositors with Qt's Wayland plugin, the buses, a sandbox
@@ -28,9 +28,9 @@ test_packages+=(xwayland pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0
 test_packages+=(python3-gst-1.0)
 
 # To build the Debian package (Debian's build flags; the library dependencies, which CPack reads
-# with file), and to check it and the Windows resource script.
+# with file), and to check it and the Windows resource script, with its icon.
 package_packages=(dpkg-dev file)
-package_check_packages=(desktop-file-utils appstream lintian binutils-mingw-w64-x86-64)
+package_check_packages=(desktop-file-utils appstream lintian binutils-mingw-w64-x86-64 icoutils)
 
 # To measure it: Google Benchmark, and the X extensions through which the start-up measurement
 # sees windows painted and clicks them.

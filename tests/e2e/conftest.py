@@ -4,7 +4,9 @@
 choice of desktops each test runs on.
 
 A test names its desktops with @pytest.mark.desktops(...), X11's by default, and is run once on
-each; `pytest -k metacity` picks one of them, and `--desktop NAME` picks one exactly.
+each; `pytest -k metacity` picks one of them, and `--desktop NAME` picks one exactly. Every test
+that runs on openbox runs on wine too, as Pobbin.exe, but for those that reach the accessibility
+bus, and those that NOT_UNDER_WINE names; wine runs only when chosen by name.
 """
 
 import collections
@@ -84,31 +86,46 @@ def pytest_unconfigure(config):
     shutil.rmtree(HOME, ignore_errors=True)
 
 
+def desktops_of(metafunc):
+    """The desktops a test runs on: those it names, X11's by default. Pobbin.exe under wine
+    meets what Pobbin meets on openbox, but for the accessibility bus and the screen reader,
+    which wine does not reach: a test that runs on openbox runs on wine too, and one that
+    reaches the bus runs on no wine, even where it names it."""
+    marker = metafunc.definition.get_closest_marker("desktops")
+    desktops = list(marker.args if marker else X11)
+    reaches_the_bus = bool({"accessibility", "orca"} & set(metafunc.fixturenames))
+    if reaches_the_bus:
+        desktops = [name for name in desktops if name != "wine"]
+    elif "openbox" in desktops and "wine" not in desktops:
+        desktops.append("wine")
+    return desktops
+
+
 def pytest_generate_tests(metafunc):
     if "desktop" in metafunc.fixturenames:
-        marker = metafunc.definition.get_closest_marker("desktops")
-        desktops = marker.args if marker else X11
-        # Pobbin.exe under wine meets what Pobbin meets on openbox, but for the accessibility
-        # bus and the screen reader, which wine does not reach.
-        if {"accessibility", "orca"} & set(metafunc.fixturenames):
-            desktops = tuple(name for name in desktops if name != "wine")
-        elif "openbox" in desktops and "wine" not in desktops:
-            desktops = (*desktops, "wine")
-        metafunc.parametrize("desktop", desktops, indirect=True)
+        metafunc.parametrize("desktop", desktops_of(metafunc), indirect=True)
+
+
+def runs_in_this_run(item, chosen):
+    """Whether a test runs: on a desktop chosen, and on wine only where NOT_UNDER_WINE does not
+    name it. A test on no desktop always runs."""
+    if not hasattr(item, "callspec") or "desktop" not in item.callspec.params:
+        return True
+    desktop = item.callspec.params["desktop"]
+    if desktop not in chosen:
+        return False
+    if desktop == "wine":
+        return not any(item.name.startswith(test) for test in NOT_UNDER_WINE)
+    return True
 
 
 def pytest_collection_modifyitems(config, items):
     # Desktops that run only when chosen by name, as wine, which tests Pobbin.exe.
     chosen = config.getoption("desktop") or [name for name in DESKTOPS
                                              if not DESKTOPS[name].opt_in]
-    if chosen:
-        elsewhere = [item for item in items
-                     if getattr(item, "callspec", None) and
-                     (item.callspec.params.get("desktop") not in chosen or
-                      item.callspec.params.get("desktop") == "wine" and
-                      any(item.name.startswith(test) for test in NOT_UNDER_WINE))]
-        config.hook.pytest_deselected(items=elsewhere)
-        items[:] = [item for item in items if item not in elsewhere]
+    elsewhere = [item for item in items if not runs_in_this_run(item, chosen)]
+    config.hook.pytest_deselected(items=elsewhere)
+    items[:] = [item for item in items if item not in elsewhere]
     # Each test runs in a process of its own, which ends with its desktop: the accessibility
     # library joins one bus for the life of its process, and GLib's D-Bus thread would not
     # outlive a fork.

@@ -62,7 +62,7 @@ def test_no_program_reaches_the_persons_session(request, persons_session, deskto
                     "person's own Orca and refuse to start beside it")
     orca = Orca(desktop)
     try:
-        assert orca.ready(), "Orca did not come to read the desktop:\n" + orca.report()
+        assert orca.wait_until_ready(), "Orca did not come to read the desktop:\n" + orca.report()
         pobbin = start_pobbin()
         pobbin.press(2)
         assert pobbin.read_field() == REPLIES[1], "the field did not say the second reply"

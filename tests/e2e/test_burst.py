@@ -41,7 +41,7 @@ def test_a_flood_of_clicks_on_the_letter(pobbin, screen, window_manager):
 
     # The letter comes up over the button; it is moved aside, as a user would, clear of the
     # main window, so that the clicks reach the button.
-    window_manager.move(letter, MAIN.left + MAIN.width, MAIN.bottom)
+    window_manager.move_and_wait_until_settled(letter, MAIN.left + MAIN.width, MAIN.bottom)
     main = screen.client_area(pobbin.main)
 
     def aside(area):

@@ -25,7 +25,8 @@ def test_ok_hides_the_letter_and_the_next_press_brings_it_back(pobbin, screen, w
 
     # With the letter moved aside, more presses still leave exactly the one letter, once Pobbin
     # has handled them all.
-    window_manager.move(letter, MAIN.left + MAIN.width + 100, MAIN.top + MAIN.height + 100)
+    window_manager.move_and_wait_until_settled(letter, MAIN.left + MAIN.width + 100,
+                                               MAIN.top + MAIN.height + 100)
     pobbin.press(5)
     pobbin.wait_until_caught_up()
     assert pobbin.letters(visible=False) == [letter], "more presses made more than the one letter"
@@ -48,8 +49,7 @@ def put_away_behind(pobbin, letter):
 
 def put_away_closed(pobbin, letter):
     pobbin.close(letter)
-    left = wait_until(pobbin.letters, until=lambda letters: not letters)
-    assert left == [], "the window manager's key did not close it"
+    assert pobbin.wait_until_no_letter() == [], "the window manager's key did not close it"
 
 
 @pytest.mark.parametrize("put_away", [put_away_minimised, put_away_behind, put_away_closed],
@@ -57,7 +57,7 @@ def put_away_closed(pobbin, letter):
 def test_a_press_brings_the_letter_back_however_it_was_put_away(pobbin, screen, window_manager,
                                                                 letter, put_away):
     how = put_away.__name__.removeprefix("put_away_")
-    place = window_manager.move(letter, LETTER.left + 200, LETTER.top + 100)
+    place = window_manager.move_and_wait_until_settled(letter, LETTER.left + 200, LETTER.top + 100)
     put_away(pobbin, letter)
     pobbin.press()
     # Closed through its frame, the letter is shown again in a new X window of its own.
@@ -82,12 +82,11 @@ def test_the_letter_comes_back_where_it_was_put_away(pobbin, screen, window_mana
     place = LETTER
     for moved in (False, True):
         if moved:
-            place = window_manager.move(letter, 400, 300)
+            place = window_manager.move_and_wait_until_settled(letter, 400, 300)
         for how, put_away in ways.items():
             assert pobbin.wait_until_active(letter) == letter, "the letter was not active"
             put_away(letter)
-            gone = wait_until(pobbin.letters, until=lambda letters: not letters)
-            assert gone == [], f"{how} did not put the letter away"
+            assert pobbin.wait_until_no_letter() == [], f"{how} did not put the letter away"
             assert pobbin.wait_until_active(pobbin.main) == pobbin.main, \
                 f"the main window was not active once {how} had put the letter away"
             pobbin.press()

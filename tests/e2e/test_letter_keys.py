@@ -6,7 +6,6 @@ clicks, and the keyboard handed back to the main window each time."""
 import pytest
 
 from harness.design import REPLIES
-from harness.waiting import wait_until
 
 
 @pytest.mark.parametrize("show, hide", [("Return", "Escape"), ("KP_Enter", "space"),
@@ -32,8 +31,7 @@ def test_keys_bring_the_letter_and_put_it_away(pobbin, show, hide):
 
         pobbin.keyboard.key(hide)
         pobbin.wait_until_caught_up()
-        left = wait_until(pobbin.letters, until=lambda letters: not letters)
-        assert left == [], f"{hide} did not put the letter away"
+        assert pobbin.wait_until_no_letter() == [], f"{hide} did not put the letter away"
         assert pobbin.wait_until_active(pobbin.main) == pobbin.main, \
             f"the main window is not active after {hide}"
         assert pobbin.read_field_by_keys("Tab", "shift+Tab") == "", \

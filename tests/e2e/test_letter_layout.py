@@ -93,5 +93,4 @@ def test_letter_through_the_accessibility_bus(pobbin, accessibility):
     app.press(ok)
     seen = app.wait_for_state(letter, "showing", held=False)
     assert "showing" not in seen, "the letter still shows after OK"
-    windows = wait_until(pobbin.letters, until=lambda windows: not windows)
-    assert windows == [], "the letter is still on the screen after OK"
+    assert pobbin.wait_until_no_letter() == [], "the letter is still on the screen after OK"

@@ -27,8 +27,7 @@ def test_a_press_erases_what_was_typed(pobbin):
     letters = pobbin.wait_for_letters()
     assert len(letters) == 1, "the twelfth press did not bring up one letter"
     pobbin.press_ok(letters[0])
-    left = wait_until(pobbin.letters, until=lambda letters: not letters)
-    assert left == [], "OK did not put the letter away"
+    assert pobbin.wait_until_no_letter() == [], "OK did not put the letter away"
     assert pobbin.read_field() == "", "what the user typed was still in the field after a press"
 
 

@@ -9,7 +9,7 @@ from harness.accessible import labels
 from harness.design import LETTER_END, LETTER_START, REPLIES, runs_of_spaces
 from harness.screenreader import (BUTTON, MAIN_WINDOW, NOTIFICATION, VERSION, Orca, brailled,
                                   messages, speech_synthesisers, spoken, window_named)
-from harness.waiting import stays_unchanged, wait_until
+from harness.waiting import stays_unchanged
 
 pytestmark = pytest.mark.desktops("openbox", "mutter-xwayland")
 
@@ -32,7 +32,7 @@ def orca(desktop):
     """Orca, reading the desktop."""
     reader = Orca(desktop)
     try:
-        if not reader.ready():
+        if not reader.wait_until_ready():
             pytest.fail("Orca did not come to read the desktop:\n" + reader.report())
         yield reader
     finally:
@@ -43,7 +43,7 @@ def orca(desktop):
 def pobbin(orca, pobbin):
     """Pobbin, started with Orca already reading the desktop, and what Orca said as it opened: a
     person waits to hear where they are before pressing anything."""
-    pobbin.opening = spoken(orca.heard(lambda new: f"Pobbin {BUTTON}" in spoken(new)))
+    pobbin.opening = spoken(orca.wait_until_heard(lambda new: f"Pobbin {BUTTON}" in spoken(new)))
     return pobbin
 
 
@@ -62,7 +62,7 @@ def replies_pressed(pobbin, orca):
         else:
             how = "Return" if number % 2 else "space"
             pobbin.keyboard.key(how)
-        heard = orca.heard(lambda new: reply in spoken(new) and messages(new))
+        heard = orca.wait_until_heard(lambda new: reply in spoken(new) and messages(new))
         yield number, how, reply, heard
 
 
@@ -120,7 +120,7 @@ def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
     button, main_button = f"OK {BUTTON}", f"Pobbin {BUTTON}"
     for show, hide in (("Return", "Escape"), ("space", "Return")):
         pobbin.keyboard.key(show)
-        heard = orca.heard(lambda new: button in spoken(new)
+        heard = orca.wait_until_heard(lambda new: button in spoken(new)
                            and any(line.endswith(button) for line in brailled(new)))
         letter = letter_as_shown(app)
         said = without_key_echo(spoken(heard))
@@ -146,11 +146,11 @@ def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
             f"the braille display, by {show}, did not end on the letter's OK button: {lines[-1]!r}"
 
         pobbin.keyboard.key(hide)
-        said = without_key_echo(spoken(orca.heard(lambda new: main_button in spoken(new))))
+        heard = orca.wait_until_heard(lambda new: main_button in spoken(new))
+        said = without_key_echo(spoken(heard))
         assert window_named(said) == [MAIN_WINDOW, main_button], \
             f"the letter put away by {hide} was followed by {said}, not by the button's focus"
-        left = wait_until(pobbin.letters, until=lambda letters: not letters)
-        assert left == [], \
+        assert pobbin.wait_until_no_letter() == [], \
             f"the letter was still on the screen after {hide}"
 
     late = afterwards(orca, spoken)

@@ -27,8 +27,9 @@ class AccessibilityBus:
         Atspi.exit()
         del os.environ["AT_SPI_BUS_ADDRESS"]
 
-    def application(self, pid):
-        """The program of that process, once it has joined the bus."""
+    def wait_for_application(self, pid):
+        """Waits for the program of that process to join the bus, and gives it; None if it never
+        did."""
         def find():
             for app in pyatspi.Registry.getDesktop(0):
                 if app is not None and app.get_process_id() == pid:
@@ -61,11 +62,9 @@ class OnTheBus:
     assistive tools see: its main window with the button and the field, and the letter; pressed as
     a screen reader's user presses. Its methods name their waits as the driver's do."""
 
-    def __init__(self, bus, process):
-        """Finds Pobbin on the bus, once it has joined; this waits, for as long as a start
-        may take."""
-        self.app = bus.application(process.pid)
-        assert self.app is not None, "Pobbin did not join the accessibility bus"
+    def __init__(self, app):
+        """Pobbin's windows and controls, found in the program as it has joined the bus."""
+        self.app = app
         assert self.app.name == "Pobbin", "Pobbin joined the accessibility bus under another name"
         self.main = find(self.app, pyatspi.ROLE_FRAME, "Pobbin")
         assert self.main, "the main window is not a frame named Pobbin"

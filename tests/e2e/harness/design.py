@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 """Pobbin as it was designed: the replies in order, and where its windows and controls lie.
 
-Both come from the lists in tests/ that every test holds the program against. Every place a test
-clicks and every part of the screen it looks at is worked out from them here.
+Both come from the lists in design/ that every test and benchmark holds the program against.
+Every place a test clicks and every part of the screen it looks at is worked out from them here.
 """
 
 import re
@@ -11,8 +11,9 @@ from pathlib import Path
 from typing import NamedTuple
 
 TESTS = Path(__file__).resolve().parents[2]
+DESIGN = TESTS.parent / "design"
 
-REPLIES = (TESTS / "replies.txt").read_text(encoding="ascii").splitlines()
+REPLIES = (DESIGN / "replies.txt").read_text(encoding="ascii").splitlines()
 
 MAIN_TITLE = " "
 LETTER_TITLE = "Complaint Letter"
@@ -49,7 +50,7 @@ class Rect(NamedTuple):
 
 def _read_geometry():
     rects = {}
-    for line in (TESTS / "geometry.txt").read_text(encoding="ascii").splitlines():
+    for line in (DESIGN / "geometry.txt").read_text(encoding="ascii").splitlines():
         if line.strip() and not line.startswith("#"):
             name, *numbers = line.split()
             rects[name] = Rect(*map(int, numbers))

@@ -135,12 +135,12 @@ class Desktop:
         none."""
         return f"{self.name} gives no picture of its screen"
 
-    def started(self, what, name, condition, seconds=20.0):
+    def wait_until_started(self, what, name, condition, seconds=20.0):
         """Waits for a program to be ready; if it never is, says so with its log."""
         if not wait_until(condition, seconds=seconds):
             raise RuntimeError(f"{what} did not start:\n{self.processes.log(name)}")
 
-    def read_ready_line(self, what, name, command):
+    def start_and_wait_for_ready_line(self, what, name, command):
         """Starts a program that writes a line to the file descriptor named in its command once
         it is ready, and gives that line."""
         read, write = os.pipe()
@@ -157,7 +157,7 @@ class Desktop:
         """The session bus, and on it the accessibility bus through which screen readers and
         other assistive tools reach programs."""
         # The bus prints its address once it takes clients: its socket is there a moment before.
-        address = self.read_ready_line(
+        address = self.start_and_wait_for_ready_line(
             "The session bus", "dbus",
             ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address={fd}",
              f"--address=unix:path={self.env['XDG_RUNTIME_DIR']}/bus"])
@@ -169,7 +169,8 @@ class Desktop:
 
         self.processes.start("at-spi", ["/usr/libexec/at-spi-bus-launcher",
                                         "--launch-immediately"], self.env)
-        self.started("The accessibility bus", "at-spi", lambda: self.has_owner("org.a11y.Bus"))
+        self.wait_until_started("The accessibility bus", "at-spi",
+                                lambda: self.has_owner("org.a11y.Bus"))
         # Programs find the accessibility bus through the session bus. Its address is not set in
         # their environment: Qt 6.4, given AT_SPI_BUS_ADDRESS, joins the bus but never
         # registers on it.
@@ -239,13 +240,13 @@ class XDesktop(Desktop):
         # that comes meanwhile is lost. So a harmless key goes first, and the window manager is
         # given time to catch up with it.
         xtest.key("Shift_L")
-        self.window_manager.round_trip()
+        self.window_manager.wait_until_caught_up()
 
     def screenshot(self, path):
         self.screen.screenshot(path)
         return path
 
-    def input_delivered(self):
+    def wait_until_input_delivered(self):
         """Waits until the X server has passed on to the programs every key and click sent so
         far: XTEST's are, once the server has answered after them."""
         self.screen.display.sync()
@@ -261,7 +262,7 @@ class XDesktop(Desktop):
         # Xvfb takes the first free display, and writes its number once it takes clients. An X
         # server resets when its last client leaves, and turns clients away while it does: this
         # one never resets, since programs come and go as the session starts.
-        number = self.read_ready_line("Xvfb", "xvfb", [
+        number = self.start_and_wait_for_ready_line("Xvfb", "xvfb", [
             "Xvfb", "-displayfd", "{fd}", "-screen", "0", self.size, "-nolisten", "tcp",
             "-noreset"])
         self.env["DISPLAY"] = f":{number}"
@@ -282,7 +283,7 @@ class Openbox(XDesktop):
         ready = self.folder / "openbox-started"
         self.processes.start("openbox", ["openbox", "--sm-disable", "--startup", f"touch {ready}"],
                              self.env)
-        self.started("openbox", "openbox", lambda: ready.exists() and self.wm_running())
+        self.wait_until_started("openbox", "openbox", lambda: ready.exists() and self.wm_running())
 
 
 class Metacity(XDesktop):
@@ -290,7 +291,7 @@ class Metacity(XDesktop):
 
     def start_window_manager(self):
         self.processes.start("metacity", ["metacity", "--sm-disable"], self.env)
-        self.started("metacity", "metacity", self.wm_running)
+        self.wait_until_started("metacity", "metacity", self.wm_running)
 
 
 class WaylandDesktop(Desktop):
@@ -311,8 +312,8 @@ class WaylandDesktop(Desktop):
         wayland_socket = Path(self.env["XDG_RUNTIME_DIR"]) / "wayland-pobbin"
         compositor = self.processes.start(
             self.compositor, self.compositor_command(wayland_socket.name), self.env)
-        self.started(self.compositor, self.compositor,
-                     lambda: accepts(wayland_socket) and self.serving(compositor))
+        self.wait_until_started(self.compositor, self.compositor,
+                                lambda: accepts(wayland_socket) and self.serving(compositor))
         self.env["WAYLAND_DISPLAY"] = wayland_socket.name
 
 
@@ -364,22 +365,23 @@ class MutterX11(XDesktop):
     def start_window_manager(self):
         mutter = self.processes.start("mutter", ["mutter", "--x11", "--replace", "--sm-disable"],
                                       self.env)
-        self.started("mutter", "mutter",
-                     lambda: mutter_serving(self, mutter) and self.wm_running())
+        self.wait_until_started("mutter", "mutter",
+                                lambda: mutter_serving(self, mutter) and self.wm_running())
         self.keyboard = MutterKeyboard(self)
-        self.keyboard_reaches_x()
+        self.wait_until_keyboard_reaches_x()
 
-    def keyboard_reaches_x(self):
+    def wait_until_keyboard_reaches_x(self):
         """Waits until mutter's keyboard reaches the X server: it comes up a while after its
         first key, and drops what comes before. The X server shows when it is there."""
         def shift_down():
             self.keyboard.send_key("Shift_L", True)
             return wait_until(lambda: self.screen.key_down("Shift_L"), seconds=1.0)
-        self.started("mutter's keyboard", "mutter", shift_down)
+        self.wait_until_started("mutter's keyboard", "mutter", shift_down)
         self.keyboard.send_key("Shift_L", False)
-        self.started("mutter's keyboard", "mutter", lambda: not self.screen.key_down("Shift_L"))
+        self.wait_until_started("mutter's keyboard", "mutter",
+                                lambda: not self.screen.key_down("Shift_L"))
 
-    def input_delivered(self):
+    def wait_until_input_delivered(self):
         # mutter passes its keys on to the X server in turn, a moment after it is sent them: once
         # a modifier sent last is down there, all that came before it has been passed on.
         for pressed in (True, False):
@@ -450,8 +452,8 @@ class MutterXWayland(MutterX11):
             "--wayland-display", wayland_socket], dict(self.env, GTK_A11Y="none"),
             ends_its_group=True)
         chosen = re.compile(r"Using public X11 display (:\d+)")
-        self.started("mutter", "mutter", lambda: mutter_serving(self, mutter)
-                     and chosen.search(self.processes.log("mutter")))
+        self.wait_until_started("mutter", "mutter", lambda: mutter_serving(self, mutter)
+                                and chosen.search(self.processes.log("mutter")))
         self.env["WAYLAND_DISPLAY"] = wayland_socket
         self.env["DISPLAY"] = chosen.search(self.processes.log("mutter")).group(1)
         # XWayland lets in only those who hold its key, as GNOME's programs do.
@@ -464,7 +466,7 @@ class MutterXWayland(MutterX11):
         self.window_manager = WindowManager(self.screen)
         self.mouse = Mouse(self.screen)
         self.clipboard = Clipboard(self.env["DISPLAY"], self.env["XAUTHORITY"])
-        self.started("mutter", "mutter", self.wm_running)
+        self.wait_until_started("mutter", "mutter", self.wm_running)
         self.keyboard = MutterXKeyboard(self, self.screen)
 
     def start_pobbin(self, program, *arguments, env=None):
@@ -481,7 +483,7 @@ class MutterXWayland(MutterX11):
             owner = active and self.screen.property(active, "_NET_WM_PID")
             return bool(owner) and owner[0] == process.pid
         if not self.assistive_tool and wait_until(focused, seconds=20.0):
-            self.keyboard_reaches_x()
+            self.wait_until_keyboard_reaches_x()
         return process
 
     def stop(self):
@@ -573,16 +575,28 @@ def make_wine_prefix(prefix, env):
 
 def mutter_manages_x11():
     """Whether the mutter installed can still manage an X screen: since GNOME 49 it is a Wayland
-    compositor alone, and its --x11 has gone. Its help says so at once, with no display."""
+    compositor alone, and its --x11 has gone. Its help says so at once, with no display. With no
+    mutter installed there is none to manage one (and the other mutter desktops say, as they
+    start, that mutter is missing); a help that fails leaves unknown which desktops there are,
+    and says so."""
+    unknown = "so it is unknown whether mutter manages X screens here, and the desktop mutter-x11 " \
+        "with them"
     # Even to give its help, mutter makes its cache folder: in a home of its own, not the person's.
     with tempfile.TemporaryDirectory(prefix="pobbin-mutter-help-") as home:
         env = dict(os.environ, HOME=home, XDG_CACHE_HOME=f"{home}/.cache")
         try:
             helped = subprocess.run(["mutter", "--help"], capture_output=True, text=True,
                                     timeout=30, env=env)
-        except (OSError, subprocess.TimeoutExpired):
+        except FileNotFoundError:
             return False
-    return "--x11" in helped.stdout + helped.stderr
+        except subprocess.TimeoutExpired:
+            raise RuntimeError(f"`mutter --help` gave no answer in 30 seconds, {unknown}") \
+                from None
+    said = helped.stdout + helped.stderr
+    if helped.returncode != 0:
+        raise RuntimeError(f"`mutter --help` failed with status {helped.returncode}, {unknown}; "
+                           f"it said:\n{said}")
+    return "--x11" in said
 
 
 # The desktops this machine can start: mutter on X11 only where mutter still has it.

@@ -19,14 +19,14 @@ class Pobbin:
     assistive tools about (`accessible`); and on a Wayland desktop read from the protocol it
     speaks to the compositor too (`protocol_log`).
 
-    Whether a method waits is in its name. One named wait_for_... or wait_until_... waits until
-    what it names has come, or its time runs out, and gives what it saw last, for the test to
-    check, so that a failure shows what was seen; one that also acts first says so too
-    (press_and_wait_for_letter). Every other method waits for nothing Pobbin does: an action
-    returns once the X server or the compositor has its input, having waited only for what it
-    acts on (the window it clicks to be shown, the window it closes to be active), and a reading
-    tells how things are now. Reading the field is a reading: Pobbin copies it, having first
-    caught up with all that was sent it before.
+    Whether a method waits is in its name, as everywhere in the harness. One named wait_for_...
+    or wait_until_... waits until what it names has come, or its time runs out, and gives what it
+    saw last, for the test to check, so that a failure shows what was seen; one that also acts
+    first says so too (press_and_wait_for_letter). Every other method waits for nothing Pobbin
+    does: an action returns once the X server or the compositor has its input, having waited
+    only for what it acts on (the window it clicks to be shown, the window it closes to be
+    active), and a reading tells how things are now. Reading the field is a reading: Pobbin
+    copies it, having first caught up with all that was sent it before.
 
     The X screen's parts (screen, window_manager, mouse, clipboard, main, and all that clicks or
     reads the screen) are there on X desktops only, and say so when asked for on another."""
@@ -85,7 +85,9 @@ class Pobbin:
             assert wait_until(up, seconds=20.0), \
                 "Pobbin's main window did not come up with the keyboard"
         if self.bus is not None:
-            self._accessible = OnTheBus(self.bus, self.process)
+            app = self.bus.wait_for_application(self.pid)
+            assert app is not None, "Pobbin did not join the accessibility bus"
+            self._accessible = OnTheBus(app)
 
     @property
     def accessible(self):
@@ -137,6 +139,11 @@ class Pobbin:
     def wait_for_letters(self):
         """Waits until a letter is on the screen, and gives the letters there then."""
         return wait_until(self.letters)
+
+    def wait_until_no_letter(self):
+        """Waits until no letter is on the screen, and gives the letters there last: none, once
+        every letter has gone."""
+        return wait_until(self.letters, until=lambda letters: not letters)
 
     def press(self, times=1):
         """Clicks the main window's button, one click at a time."""
@@ -214,12 +221,12 @@ class Pobbin:
             # Qt answers a ping as it reads it, and delivers the input read along with it only
             # afterwards: the answer to a second ping, asked for once the first is answered,
             # comes after that.
-            self.desktop.input_delivered()
+            self.desktop.wait_until_input_delivered()
             for _ in range(2):
-                self.window_manager.ping(self.main)
+                self.window_manager.ping_and_wait_for_answer(self.main)
             return
         if self.keyboard is not None:
-            self._wayland_keys_read()
+            self._wait_until_wayland_keys_read()
         # Qt may deliver the keys it reads in one pass of its event loop only in the next. It
         # answers the bus from its event loop too, and a call asked for once the one before is
         # answered comes in a later pass: the first answer may come in the pass that read the
@@ -227,7 +234,7 @@ class Pobbin:
         for _ in range(3):
             self.accessible.text()
 
-    def _wayland_keys_read(self):
+    def _wait_until_wayland_keys_read(self):
         """Waits until Pobbin has read as many key events as mutter's keyboard has been sent
         since Pobbin came up: mutter passes every key on to the window with the keyboard, in
         turn. (A key that mutter keeps for itself, such as alt+F4, is never read.)"""

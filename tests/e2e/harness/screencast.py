@@ -15,9 +15,17 @@ from gi.repository import Gio, GLib
 gi.require_version("Gst", "1.0")
 from gi.repository import Gst  # noqa: E402  (the version is chosen first)
 
+from .waiting import wait_until  # noqa: E402
+
 SERVICE = "org.gnome.Mutter.ScreenCast"
 # How long the screen must go without a new frame to be taken as shown.
 SETTLED = 0.1
+# How long a frame is trusted to be the screen, with no other after it. mutter drops a frame that
+# finds no buffer free, as a reader slowed by a busy machine leaves it, and sends the screen again
+# only once it next changes: the last frame seen may then show windows half faded in or out, long
+# after they are there or gone. The screen is then looked at again through a stream of its own,
+# whose first frame is the screen as it is.
+TRUSTED = 1.0
 
 # WirePlumber watches for nothing but streams: no sound cards, cameras or Bluetooth devices,
 # whether its configuration is of WirePlumber 0.4 (Lua) or 0.5 on.
@@ -45,8 +53,8 @@ def start_media_server(desktop):
     env = dict(desktop.env, DBUS_SYSTEM_BUS_ADDRESS=f"unix:path={desktop.folder}/no-system-bus")
     env.pop("DISPLAY", None)
     desktop.processes.start("pipewire", ["pipewire"], env)
-    desktop.started("PipeWire", "pipewire",
-                    lambda: (desktop.folder / "runtime" / "pipewire-0").exists())
+    desktop.wait_until_started("PipeWire", "pipewire",
+                               lambda: (desktop.folder / "runtime" / "pipewire-0").exists())
     desktop.processes.start("wireplumber", ["wireplumber"], env)
 
 
@@ -61,6 +69,7 @@ class ScreenCast:
         self.pipeline = None
         self.sink = None
         self.last = None
+        self.came = 0.0
 
     def _call(self, path, interface, method, parameters=None, reply=None):
         return self.desktop.call(SERVICE, path, interface, method, parameters, reply)
@@ -78,9 +87,8 @@ class ScreenCast:
             SERVICE, SERVICE + ".Stream", "PipeWireStreamAdded", stream, None,
             Gio.DBusSignalFlags.NONE, lambda *signal: nodes.append(signal[5].unpack()[0]))
         self._call(self.session, SERVICE + ".Session", "Start")
-        context, deadline = GLib.MainContext.default(), time.monotonic() + 10
-        while not nodes and time.monotonic() < deadline:
-            context.iteration(False) or time.sleep(0.005)
+        # The signal comes as the bus's events are handled, which waiting does.
+        wait_until(lambda: nodes)
         bus.signal_unsubscribe(subscription)
         if not nodes:
             raise RuntimeError("mutter did not hand its screen to PipeWire")
@@ -94,21 +102,26 @@ class ScreenCast:
         self.sink = self.pipeline.get_by_name("frames")
         self.pipeline.set_state(Gst.State.PLAYING)
 
-    def frame(self, seconds=10.0):
-        """The screen as it shows now: (width, height, rows of RGB bytes)."""
+    def wait_for_frame(self, seconds=10.0):
+        """Waits for the screen to settle, and gives what it shows then: (width, height, rows of
+        RGB bytes)."""
+        if self.pipeline is not None and time.monotonic() - self.came > TRUSTED:
+            self.stop()
+            self.last = None
         if self.pipeline is None:
             self._start()
         # mutter sends a frame a moment after the screen changes, and none while it stays as it
-        # is: the newest frame is the screen once no other has followed it for a while.
-        deadline = time.monotonic() + seconds
-        while True:
+        # is: the newest frame is the screen once no other has followed it for a while. Each
+        # look waits that while for a frame.
+        def settled():
             sample = self.sink.emit("try-pull-sample", int(SETTLED * Gst.SECOND))
             if sample is not None:
-                self.last = sample
-            elif self.last is not None:
-                break
-            elif time.monotonic() > deadline:
-                raise RuntimeError("mutter's screen cast gave no picture")
+                self.last, self.came = sample, time.monotonic()
+            return sample is None and self.last is not None
+
+        if not wait_until(settled, seconds=seconds, every=0):
+            raise RuntimeError("mutter's screen cast gave no picture" if self.last is None
+                               else f"mutter's screen did not stay still for {SETTLED} s")
         sample = self.last
         # Read from the caps' text: GStreamer's Python bindings changed how a structure's
         # fields are read between Debian 12 and 13.
@@ -121,14 +134,15 @@ class ScreenCast:
         return width, height, [data[row * stride:row * stride + 3 * width]
                                for row in range(height)]
 
-    def pixels(self, rect):
-        """What the screen shows in a rectangle: rows of (red, green, blue)."""
-        _, _, rows = self.frame()
+    def wait_for_pixels(self, rect):
+        """Waits for the screen to settle, and gives what it shows then in a rectangle: rows of
+        (red, green, blue)."""
+        _, _, rows = self.wait_for_frame()
         return [[tuple(row[3 * x:3 * x + 3]) for x in range(rect.left, rect.left + rect.width)]
                 for row in rows[rect.top:rect.top + rect.height]]
 
     def screenshot(self, path):
-        width, height, rows = self.frame()
+        width, height, rows = self.wait_for_frame()
         subprocess.run(["convert", "-size", f"{width}x{height}", "-depth", "8", "rgb:-",
                         f"png:{path}"], input=b"".join(rows), check=True, timeout=30,
                        capture_output=True)

@@ -258,7 +258,7 @@ class Orca:
                                + self.report())
         return self.events()[self._seen:]
 
-    def heard(self, until, seconds=10.0):
+    def wait_until_heard(self, until, seconds=10.0):
         """Listens until what Orca has presented since it was last heard out meets until(events),
         or the time runs out, and gives all of that."""
         wait_until(self.new, until=until, seconds=seconds)
@@ -266,12 +266,12 @@ class Orca:
         self._seen += len(events)
         return events
 
-    def ready(self, seconds=30.0):
-        """Whether Orca has come to read the desktop, speaking through the recorder alone, once it
-        has greeted the person in speech and in braille."""
+    def wait_until_ready(self, seconds=30.0):
+        """Waits until Orca has come to read the desktop, once it has greeted the person in speech
+        and in braille, and gives whether it has, speaking through the recorder alone."""
         def greeted(new):
             return GREETING.removesuffix(".") in spoken(new) and GREETING in brailled(new)
-        return greeted(self.heard(greeted, seconds)) and RECORDING in self.log()
+        return greeted(self.wait_until_heard(greeted, seconds)) and RECORDING in self.log()
 
     def stop(self):
         """Ends Orca and what it started, and keeps its debug log beside the desktop's logs."""

@@ -16,16 +16,6 @@ MESSAGE = re.compile(r"^\[(?: *(?P<count>\d+)\.(?P<fraction>\d+)"
                      r"(?:TID#\d+ )?(?:\{[^}]*\} )?(?P<discarded>discarded )?(?P<arrow> -> )?"
                      r"(?P<target>\w+[@#]\d+)\.(?P<name>\w+)\((?P<args>.*)\)$")
 OBJECT = re.compile(r"\w+[@#]\d+")
-WRAP = 1 << 32
-DAY = 24 * 60 * 60 * 1000000
-
-
-def stamp(message):
-    """When a message was printed, in microseconds, and the count at which that time wraps."""
-    if message["count"] is not None:
-        return (int(message["count"]) * 1000 + int(message["fraction"])) % WRAP, WRAP
-    seconds = (int(message["hours"]) * 60 + int(message["minutes"])) * 60 + int(message["seconds"])
-    return seconds * 1000000 + int(message["micro"]), DAY
 
 
 class Toplevel:
@@ -39,25 +29,20 @@ class Toplevel:
         self.configured = False
         self.drawn = False
         self.destroyed = False
-        self.frames = set()  # the frame callbacks it has asked for and not yet been answered
-        self.destroyed_waiting = False  # whether it went with a frame callback unanswered
-        self.destroyed_at = None  # in microseconds, as the log counts them
-        self.key_before_destroy = None  # when the last key before that came
 
 
 class Protocol:
     """The protocol log, read as it grows: every toplevel that Pobbin has made so far, in order,
-    and the one with the keyboard. The compositor can print the protocol too (WAYLAND_DEBUG=server),
-    where the arrow marks the events."""
+    the one with the keyboard, and every key read. The compositor can print the protocol too
+    (WAYLAND_DEBUG=server), where the arrow marks the events. A reader that keeps more of it, as
+    a benchmark does, extends _take, _request and _event."""
 
     def __init__(self, path, printed_by_compositor=False):
         self.path = path
         self.printed_by_compositor = printed_by_compositor
         self.offset = 0
-        self.made, self.surfaces, self.live, self.callbacks = [], {}, {}, {}
+        self.made, self.surfaces, self.live = [], {}, {}
         self.focus = None
-        self.last_key = None  # when the last key came, in microseconds
-        self.wrap = WRAP  # where the log's times wrap round to 0
         self.keys = []  # every key event, as (key, pressed), the key by its evdev code
 
     def read(self):
@@ -75,13 +60,15 @@ class Protocol:
 
     def _take(self, message):
         arrow, target, name, args = message.group("arrow", "target", "name", "args")
-        request = bool(arrow) != self.printed_by_compositor
-        time, self.wrap = stamp(message)
         target = target.replace("#", "@")
         objects = [o.replace("#", "@") for o in OBJECT.findall(args)]
-        if not request:
-            self._event(target, name, args, objects, time)
-        elif name == "get_xdg_surface":
+        if bool(arrow) != self.printed_by_compositor:
+            self._request(target, name, args, objects)
+        else:
+            self._event(target, name, args, objects)
+
+    def _request(self, target, name, args, objects):
+        if name == "get_xdg_surface":
             self.surfaces[objects[0]] = objects[1]
         elif name == "get_toplevel":
             surface = self.surfaces[target]
@@ -96,23 +83,15 @@ class Protocol:
             elif name == "attach" and objects and toplevel.configured:
                 # A buffer after the compositor's first configure puts the window on screen.
                 toplevel.drawn = True
-            elif name == "frame":
-                toplevel.frames.add(objects[0])
-                self.callbacks[objects[0]] = toplevel
             elif name == "destroy" and target.startswith("xdg_toplevel@"):
                 toplevel.destroyed = True
-                toplevel.destroyed_waiting = bool(toplevel.frames)
-                toplevel.destroyed_at = time
-                toplevel.key_before_destroy = self.last_key
                 for key in toplevel.objects:
                     del self.live[key]
                 if self.focus is toplevel:
                     self.focus = None
 
-    def _event(self, target, name, args, objects, time):
-        if name == "done" and target in self.callbacks:
-            self.callbacks.pop(target).frames.discard(target)
-        elif target.startswith("wl_keyboard@"):
+    def _event(self, target, name, args, objects):
+        if target.startswith("wl_keyboard@"):
             if name == "enter":
                 self.focus = self.live.get(objects[0])
             elif name == "leave":
@@ -122,7 +101,6 @@ class Protocol:
                 # which compositors send of themselves from wl_keyboard 10 on (mutter 50)
                 _, _, key, state = args.split(", ")
                 if state != "2":
-                    self.last_key = time
                     self.keys.append((int(key), state == "1"))
 
 

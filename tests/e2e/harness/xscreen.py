@@ -232,7 +232,8 @@ class CastScreen(Screen):
         self.cast = cast
 
     def pixels(self, rect):
-        return self.cast.pixels(rect)
+        # A reading, as the screen's is: the cast shows the screen once its last change has come.
+        return self.cast.wait_for_pixels(rect)
 
     def screenshot(self, path):
         self.cast.screenshot(path)
@@ -249,7 +250,7 @@ class WindowManager:
         self.screen = screen
         self.pings = 0
 
-    def round_trip(self):
+    def wait_until_caught_up(self):
         """Waits until the window manager has handled everything the X server sent it so far:
         asked for the frame it would give a new window, it answers in turn."""
         screen = self.screen
@@ -279,13 +280,13 @@ class WindowManager:
         # As a pager or task bar asks, on the person's behalf.
         self._message(window, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime])
 
-    def move(self, window, left, top):
-        """Asks for the window to be moved, and gives where its client area then settles, once
-        the window manager has placed its frame around it."""
+    def move_and_wait_until_settled(self, window, left, top):
+        """Asks for the window to be moved, waits until it has settled, once the window manager
+        has placed its frame around it, and gives where its client area lies then."""
         screen = self.screen
         # A person takes hold of a window once it has settled where its program put it: wine
         # may still be placing a window it has just shown, and would undo a move meanwhile.
-        self.ping(window)
+        self.ping_and_wait_for_answer(window)
         before = screen.client_area(window)
         window.configure(x=left, y=top)
         screen.display.sync()
@@ -302,12 +303,12 @@ class WindowManager:
             f"the window manager did not move the window from {before}: it was last at {places}"
         # A person lets go of a window before doing anything more with it; the program has then
         # heard where it is.
-        self.ping(window)
+        self.ping_and_wait_for_answer(window)
         return places[-1]
 
-    def ping(self, window):
-        """Waits until the program of the window has handled everything the X server sent it so
-        far: it answers a window manager's ping in turn, as the root window hears."""
+    def ping_and_wait_for_answer(self, window):
+        """Pings the program of the window as a window manager does, and waits for its answer:
+        it has then handled everything the X server sent it before, as it answers in turn."""
         display, root = self.screen.display, self.screen.root
         root.change_attributes(event_mask=self.ping_answer)
         self.pings += 1
@@ -346,7 +347,7 @@ class Mouse:
         """Moves the pointer to a point of a window's client area, once the screen shows the
         window there, and clicks there: at a quick person's pace, or with no pause between the
         clicks, as fast as the X server takes them."""
-        self.wait_shown(window, point)
+        self.wait_until_shown(window, point)
         display = self.screen.display
         area = self.screen.client_area(window)
         xtest.fake_input(display, X.MotionNotify, x=area.left + point[0], y=area.top + point[1])
@@ -365,7 +366,7 @@ class Mouse:
                     time.sleep(KEYSTROKE)
         display.sync()
 
-    def wait_shown(self, window, point):
+    def wait_until_shown(self, window, point):
         """Waits, once each time the window is mapped, until the screen shows it where it is to
         be clicked."""
         # mutter 48 keeps a button grab of its own on the windows it frames, so each click on

@@ -3,8 +3,8 @@
 
 #pragma once
 
-// The replies the button should give, in order, read from tests/replies.txt: the one list that
-// every test holds the program against, kept apart from the program's own.
+// The replies the button should give, in order, read from design/replies.txt: the one list that
+// every test and benchmark holds the program against, kept apart from the program's own.
 
 #include <fstream>
 #include <stdexcept>

@@ -3,8 +3,9 @@
 
 #pragma once
 
-// Where the windows and their controls lie as designed (tests/geometry.txt), as Qt's rectangles:
-// the one table every test holds the program against, kept apart from the program's own twips.
+// Where the windows and their controls lie as designed (design/geometry.txt), as Qt's rectangles:
+// the one table that the tests and the benchmarks hold the program against, kept apart from the
+// program's own twips.
 
 #include "designed_geometry.h"
 
