@@ -28,19 +28,21 @@ from .waiting import wait_until
 from .xscreen import CastScreen, Clipboard, Mouse, Screen, WindowManager
 
 
-# What the person's own session may have set, and that would lead a program to it.
-SESSION_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
-                     "AT_SPI_BUS_ADDRESS", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP",
-                     "SESSION_MANAGER", "GNOME_SETUP_DISPLAY", "QT_QPA_PLATFORM",
-                     "QT_QPA_PLATFORMTHEME", "QT_SCALE_FACTOR", "QT_ACCESSIBILITY",
-                     "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "SPEECHD_ADDRESS", "PULSE_SERVER",
-                     "PIPEWIRE_REMOTE")
+# What the desktops' programs are given of the environment that the tests run in: where programs
+# and libraries are found, and what a run sets for them on purpose, as the sanitizers' options and
+# wine's settings. Nothing else of the person's comes through, so that no
+# program here finds the person's session, service manager, sound server or screen reader.
+PASSED_ON = ("PATH", "LD_LIBRARY_PATH", "PYTHONPATH", "PYTHONDONTWRITEBYTECODE")
+PASSED_ON_PREFIXES = ("ASAN_", "LSAN_", "UBSAN_", "WINE")
 
 
 def private_environment(folder):
     """The environment of a session whose home, XDG folders and runtime folder all lie in the
-    folder, with GSettings kept in memory rather than in the person's dconf."""
-    env = {name: value for name, value in os.environ.items() if name not in SESSION_VARIABLES}
+    folder, with GSettings kept in memory rather than in the person's dconf, and the locale every
+    Debian machine has."""
+    env = {name: value for name, value in os.environ.items()
+           if name in PASSED_ON or name.startswith(PASSED_ON_PREFIXES)}
+    env["LANG"] = "C.UTF-8"
     folders = {"HOME": "home", "XDG_CONFIG_HOME": "home/.config", "XDG_CACHE_HOME": "home/.cache",
                "XDG_DATA_HOME": "home/.local/share", "XDG_STATE_HOME": "home/.local/state",
                "XDG_RUNTIME_DIR": "runtime"}
