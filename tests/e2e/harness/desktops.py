@@ -140,15 +140,30 @@ class Desktop:
         if not wait_until(condition, seconds=seconds):
             raise RuntimeError(f"{what} did not start:\n{self.processes.log(name)}")
 
-    def start_and_wait_for_ready_line(self, what, name, command):
+    def start_and_wait_for_ready_line(self, what, name, command, seconds=20.0):
         """Starts a program that writes a line to the file descriptor named in its command once
-        it is ready, and gives that line."""
+        it is ready, waits for that line, and gives it; if it never comes, says so with the
+        program's log."""
         read, write = os.pipe()
         self.processes.start(name, [part.format(fd=write) for part in command], self.env,
                              pass_fds=(write,))
         os.close(write)
-        with os.fdopen(read) as ready:
-            line = ready.readline().strip()
+        os.set_blocking(read, False)
+        written = bytearray()
+
+        def line_or_end():
+            try:
+                chunk = os.read(read, 4096)
+            except BlockingIOError:
+                return False
+            written.extend(chunk)
+            # Nothing read, once the pipe's last writer has closed it.
+            return b"\n" in written or not chunk
+        try:
+            wait_until(line_or_end, seconds=seconds)
+        finally:
+            os.close(read)
+        line = written.partition(b"\n")[0].decode(errors="replace").strip()
         if not line:
             raise RuntimeError(f"{what} did not start:\n{self.processes.log(name)}")
         return line
