@@ -249,16 +249,22 @@ class WindowManager:
     def __init__(self, screen):
         self.screen = screen
         self.pings = 0
+        # The window whose frame the window manager is asked about, one for the screen's life:
+        # mutter 43, on a busy machine, still set about a window made and gone at once, and
+        # ended on the X server's error.
+        self.asked_about = None
 
     def wait_until_caught_up(self):
         """Waits until the window manager has handled everything the X server sent it so far:
         asked for the frame it would give a new window, it answers in turn."""
         screen = self.screen
-        window = screen.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        if self.asked_about is None:
+            self.asked_about = screen.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        window = self.asked_about
+        window.delete_property(screen.atom("_NET_FRAME_EXTENTS"))
         self._message(window, "_NET_REQUEST_FRAME_EXTENTS", [])
         extents = wait_until(lambda: screen.property(window, "_NET_FRAME_EXTENTS"),
                              until=lambda found: found is not None)
-        window.destroy()
         assert extents is not None, "the window manager did not answer"
 
     def _message(self, window, name, data):
