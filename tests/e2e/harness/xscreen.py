@@ -181,8 +181,8 @@ class Screen:
                 for row in range(0, stride * rect.height, stride)]
 
     def shows(self, window, part):
-        """Whether the screen shows a part of the window's client area just as the program draws
-        it there. A compositing window manager makes the screen from the windows' own images,
+        """Whether the screen shows a part of the window's client area just as the program has
+        drawn it there. A compositing window manager makes the screen from the windows' own images,
         and may show a new window faded, scaled or not at all for a while."""
         area = self.client_area(window)
         if area is None:
@@ -197,6 +197,11 @@ class Screen:
         try:
             drawn = self._rows(window, drawn_part)
         except (BadMatch, BadWindow):
+            return False
+        # A window that its program has not drawn yet is black, under a compositing window
+        # manager, and its frame's place on the screen black too: there is nothing to see there
+        # yet, let alone to click.
+        if all(pixel == (0, 0, 0) for row in drawn for pixel in row):
             return False
         return drawn == self.pixels(drawn_part._replace(left=area.left + left,
                                                         top=area.top + top))
