@@ -13,9 +13,20 @@ import collections
 import contextlib
 import os
 import re
+import shutil
+import tempfile
 from pathlib import Path
 
 import pytest
+
+# The tests' own process has a home of its own too, and so has all it starts: libraries that
+# keep a cache there, as GStreamer keeps its registry, write into a folder of the run's, never
+# into the person's home. Set before any library reads where the home is, and removed as the run
+# ends.
+HOME = Path(tempfile.mkdtemp(prefix="pobbin-e2e-home-"))
+os.environ.update(HOME=str(HOME), XDG_CONFIG_HOME=str(HOME / ".config"),
+                  XDG_CACHE_HOME=str(HOME / ".cache"), XDG_DATA_HOME=str(HOME / ".local/share"),
+                  XDG_STATE_HOME=str(HOME / ".local/state"))
 
 # The helpers' own checks show what they saw, as the tests' do.
 pytest.register_assert_rewrite("harness")
@@ -68,6 +79,10 @@ def pytest_addoption(parser):
 
 def pytest_configure(config):
     config.addinivalue_line("markers", "desktops(*names): the desktops that a test runs on")
+
+
+def pytest_unconfigure(config):
+    shutil.rmtree(HOME, ignore_errors=True)
 
 
 def desktops_of(metafunc):

@@ -28,19 +28,21 @@ from .wineprefix import WinePrefix
 from .xscreen import CastScreen, Clipboard, Mouse, Screen, WindowManager
 
 
-# What the person's own session may have set, and that would lead a program to it.
-SESSION_VARIABLES = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
-                     "AT_SPI_BUS_ADDRESS", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP",
-                     "SESSION_MANAGER", "GNOME_SETUP_DISPLAY", "QT_QPA_PLATFORM",
-                     "QT_QPA_PLATFORMTHEME", "QT_SCALE_FACTOR", "QT_ACCESSIBILITY",
-                     "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "SPEECHD_ADDRESS", "PULSE_SERVER",
-                     "PIPEWIRE_REMOTE")
+# What the desktops' programs are given of the environment that the tests run in: where programs
+# and libraries are found, and what a run sets for them on purpose, as the sanitizers' options and
+# wine's settings. Nothing else of the person's comes through, so that no
+# program here finds the person's session, service manager, sound server or screen reader.
+PASSED_ON = ("PATH", "LD_LIBRARY_PATH", "PYTHONPATH", "PYTHONDONTWRITEBYTECODE")
+PASSED_ON_PREFIXES = ("ASAN_", "LSAN_", "UBSAN_", "WINE")
 
 
 def private_environment(folder):
     """The environment of a session whose home, XDG folders and runtime folder all lie in the
-    folder, with GSettings kept in memory rather than in the person's dconf."""
-    env = {name: value for name, value in os.environ.items() if name not in SESSION_VARIABLES}
+    folder, with GSettings kept in memory rather than in the person's dconf, and the locale every
+    Debian machine has."""
+    env = {name: value for name, value in os.environ.items()
+           if name in PASSED_ON or name.startswith(PASSED_ON_PREFIXES)}
+    env["LANG"] = "C.UTF-8"
     folders = {"HOME": "home", "XDG_CONFIG_HOME": "home/.config", "XDG_CACHE_HOME": "home/.cache",
                "XDG_DATA_HOME": "home/.local/share", "XDG_STATE_HOME": "home/.local/state",
                "XDG_RUNTIME_DIR": "runtime"}
@@ -138,15 +140,30 @@ class Desktop:
         if not wait_until(condition, seconds=seconds):
             raise RuntimeError(f"{what} did not start:\n{self.processes.log(name)}")
 
-    def start_and_wait_for_ready_line(self, what, name, command):
+    def start_and_wait_for_ready_line(self, what, name, command, seconds=20.0):
         """Starts a program that writes a line to the file descriptor named in its command once
-        it is ready, and gives that line."""
+        it is ready, waits for that line, and gives it; if it never comes, says so with the
+        program's log."""
         read, write = os.pipe()
         self.processes.start(name, [part.format(fd=write) for part in command], self.env,
                              pass_fds=(write,))
         os.close(write)
-        with os.fdopen(read) as ready:
-            line = ready.readline().strip()
+        os.set_blocking(read, False)
+        written = bytearray()
+
+        def line_or_end():
+            try:
+                chunk = os.read(read, 4096)
+            except BlockingIOError:
+                return False
+            written.extend(chunk)
+            # Nothing read, once the pipe's last writer has closed it.
+            return b"\n" in written or not chunk
+        try:
+            wait_until(line_or_end, seconds=seconds)
+        finally:
+            os.close(read)
+        line = written.partition(b"\n")[0].decode(errors="replace").strip()
         if not line:
             raise RuntimeError(f"{what} did not start:\n{self.processes.log(name)}")
         return line

@@ -7,6 +7,7 @@ the tests starts for itself with the session manager that links streams, WirePlu
 import re
 import socket
 import subprocess
+import time
 
 import gi
 from gi.repository import Gio, GLib
@@ -19,6 +20,12 @@ from .waiting import wait_until  # noqa: E402
 SERVICE = "org.gnome.Mutter.ScreenCast"
 # How long the screen must go without a new frame to be taken as shown.
 SETTLED = 0.1
+# How long a frame is trusted to be the screen, with no other after it. mutter drops a frame that
+# finds no buffer free, as a reader slowed by a busy machine leaves it, and sends the screen again
+# only once it next changes: the last frame seen may then show windows half faded in or out, long
+# after they are there or gone. The screen is then looked at again through a stream of its own,
+# whose first frame is the screen as it is.
+TRUSTED = 1.0
 
 # WirePlumber watches for nothing but streams: no sound cards, cameras or Bluetooth devices,
 # whether its configuration is of WirePlumber 0.4 (Lua) or 0.5 on.
@@ -62,6 +69,7 @@ class ScreenCast:
         self.pipeline = None
         self.sink = None
         self.last = None
+        self.came = 0.0
 
     def _call(self, path, interface, method, parameters=None, reply=None):
         return self.desktop.call(SERVICE, path, interface, method, parameters, reply)
@@ -97,6 +105,9 @@ class ScreenCast:
     def wait_for_frame(self, seconds=10.0):
         """Waits for the screen to settle, and gives what it shows then: (width, height, rows of
         RGB bytes)."""
+        if self.pipeline is not None and time.monotonic() - self.came > TRUSTED:
+            self.stop()
+            self.last = None
         if self.pipeline is None:
             self._start()
         # mutter sends a frame a moment after the screen changes, and none while it stays as it
@@ -105,7 +116,7 @@ class ScreenCast:
         def settled():
             sample = self.sink.emit("try-pull-sample", int(SETTLED * Gst.SECOND))
             if sample is not None:
-                self.last = sample
+                self.last, self.came = sample, time.monotonic()
             return sample is None and self.last is not None
 
         if not wait_until(settled, seconds=seconds, every=0):

@@ -181,8 +181,8 @@ class Screen:
                 for row in range(0, stride * rect.height, stride)]
 
     def shows(self, window, part):
-        """Whether the screen shows a part of the window's client area just as the program draws
-        it there. A compositing window manager makes the screen from the windows' own images,
+        """Whether the screen shows a part of the window's client area just as the program has
+        drawn it there. A compositing window manager makes the screen from the windows' own images,
         and may show a new window faded, scaled or not at all for a while."""
         area = self.client_area(window)
         if area is None:
@@ -197,6 +197,11 @@ class Screen:
         try:
             drawn = self._rows(window, drawn_part)
         except (BadMatch, BadWindow):
+            return False
+        # A window that its program has not drawn yet is black, under a compositing window
+        # manager, and its frame's place on the screen black too: there is nothing to see there
+        # yet, let alone to click.
+        if all(pixel == (0, 0, 0) for row in drawn for pixel in row):
             return False
         return drawn == self.pixels(drawn_part._replace(left=area.left + left,
                                                         top=area.top + top))
@@ -249,16 +254,22 @@ class WindowManager:
     def __init__(self, screen):
         self.screen = screen
         self.pings = 0
+        # The window whose frame the window manager is asked about, one for the screen's life:
+        # mutter 43, on a busy machine, still set about a window made and gone at once, and
+        # ended on the X server's error.
+        self.asked_about = None
 
     def wait_until_caught_up(self):
         """Waits until the window manager has handled everything the X server sent it so far:
         asked for the frame it would give a new window, it answers in turn."""
         screen = self.screen
-        window = screen.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        if self.asked_about is None:
+            self.asked_about = screen.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        window = self.asked_about
+        window.delete_property(screen.atom("_NET_FRAME_EXTENTS"))
         self._message(window, "_NET_REQUEST_FRAME_EXTENTS", [])
         extents = wait_until(lambda: screen.property(window, "_NET_FRAME_EXTENTS"),
                              until=lambda found: found is not None)
-        window.destroy()
         assert extents is not None, "the window manager did not answer"
 
     def _message(self, window, name, data):
