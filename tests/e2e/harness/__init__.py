@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 """What the end-to-end tests drive Pobbin with: desktops of their own (desktops), the design
 they hold Pobbin against (design), the one driver of Pobbin, used as a person uses it (pobbin)
-with its view on the accessibility bus (accessible), and beneath those the X screen, keyboards,
-Wayland's protocol, the screen reader and the ways to wait (waiting).
+with its view on the accessibility bus (accessible), and beneath those the X screen (xscreen),
+mutter's screen cast (screencast), keyboards, Wayland's protocol, the screen reader, wine's
+prefixes (wineprefix), UI Automation under wine (uiautomation) and the ways to wait (waiting).
 
 Whether a method waits is in its name, in every layer. wait_for_THING waits until the thing has
 come, or its time runs out, and gives what it saw last (None, where nothing came);
@@ -13,7 +14,8 @@ seen. One that acts first says so too (press_and_wait_for_letter, ping_and_wait_
 move_and_wait_until_settled). Each that polls does so through waiting.wait_until. Every other
 method waits for nothing that it names: an action returns once its input is on its way, having
 waited only for what it acts on (the window it clicks to be shown), a desktop's start returns
-once the desktop is up, and a reading tells how things are now.
+once the desktop is up, and a reading tells how things are now; but a reading of a cast
+screen first waits for the screen to settle, as an eye would.
 
 The benchmarks and the scripts use it too, with tests/e2e on their PYTHONPATH.
 """

@@ -174,15 +174,19 @@ def silent_orca(folder, env):
 
 
 def speech_synthesisers():
-    """The speech synthesisers running where the tests run: speech-dispatcher and its modules,
-    by the names the kernel gives their processes."""
-    names = []
-    for comm in Path("/proc").glob("[0-9]*/comm"):
+    """The speech synthesisers running where the tests run: speech-dispatcher and its modules, by
+    the program each process runs. Not by the names the kernel gives processes, cut to 15
+    characters, which would count speech-dispatcher's maintainer script, run by apt as it installs
+    the synthesiser, as the synthesiser itself; continuous integration tells them apart so too."""
+    programs = []
+    for cmdline in Path("/proc").glob("[0-9]*/cmdline"):
         try:
-            names.append(comm.read_text().strip())
+            program = cmdline.read_bytes().split(b"\0")[0].decode(errors="replace")
         except OSError:
             continue
-    return sorted(n for n in names if n.startswith(("speech-dispatch", "sd_", "espeak")))
+        programs.append(program.rsplit("/", 1)[-1])
+    return sorted(p for p in programs
+                  if re.fullmatch(r"speech-dispatcher|sd_.*|espeak.*", p))
 
 
 class Orca:
