@@ -4,8 +4,8 @@
 # The package lists are read by the scripts that source this file.
 # shellcheck disable=SC2034
 
-# Shared by scripts/run and scripts/test: installs whatever Debian packages are missing, then
-# configures and builds the default preset. Quiet when there is nothing to do.
+# Shared by the scripts: installs whatever Debian packages are missing, then configures and builds
+# the default preset, quiet when there is nothing to do; and the Debian archives to install from.
 
 # To build and run Pobbin. Qt's CMake files look for xkbcommon's headers, and say so without them.
 build_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libxkbcommon-dev fonts-freefont-ttf)
@@ -44,6 +44,23 @@ apt_get()
     else
         sudo DEBIAN_FRONTEND=noninteractive apt-get "$@"
     fi
+}
+
+# The lines of a sources.list for SUITE, of TYPE deb or deb-src, from the Debian archives this
+# machine already installs from: Debian's with its updates, and its security updates. Either
+# source file may be missing.
+debian_sources() # TYPE SUITE
+{
+    local type=$1 suite=$2 uri
+    { cat /etc/apt/sources.list.d/*.sources /etc/apt/sources.list 2>/dev/null || true; } \
+        | sed -n 's/^URIs: *//p; s/^deb  *\(\[[^]]*\] *\)\{0,1\}\([^ ]*\) .*/\2/p' \
+        | tr ' ' '\n' | sed 's:/*$::' | sort -u | while read -r uri; do
+            case "$uri" in
+            *debian) printf '%s %s %s main\n' "$type" "$uri" "$suite" \
+                "$type" "$uri" "$suite-updates" ;;
+            *debian-security) printf '%s %s %s-security main\n' "$type" "$uri" "$suite" ;;
+            esac
+        done
 }
 
 install_missing()

@@ -3,6 +3,7 @@
 
 #include "announcer.h"
 
+#include <QAccessible>
 #include <QLabel>
 
 Announcer::Announcer(QWidget *parent)
@@ -21,8 +22,13 @@ Announcer::Announcer(QWidget *parent)
 
 void Announcer::announce(const QString &text)
 {
+#ifdef Q_OS_WIN
+    QAccessibleAnnouncementEvent announcement(this, text);
+    QAccessible::updateAccessibility(&announcement);
+#else
     // Assistive tools hear of a notification when it is shown, so it is shown anew each time.
     notice->hide();
     message->setText(text);
     notice->show();
+#endif
 }

@@ -13,8 +13,9 @@ class QLabel;
 // notification as it comes up, with no role named when the notification lies in a status bar. So
 // this is a status bar with nothing to see, whose one notification comes up again for each text.
 // Qt 6.8's announcement event would reach Orca 48's speech and braille too, but not the history
-// of notifications that Orca reads back on request, and Orca 43 does not hear it at all; so it is
-// a notification on every Qt.
+// of notifications that Orca reads back on request, and Orca 43 does not hear it at all; so on
+// Linux it is a notification on every Qt. Windows' screen readers hear of no widget shown; there
+// the text goes as the announcement, which Qt turns into UI Automation's notification.
 class Announcer : public QWidget
 {
     Q_OBJECT

@@ -12,7 +12,9 @@
 #include <QPushButton>
 
 Form1::Form1(QWidget *parent)
-    : QWidget(parent)
+    // Windows gives a window of this hint no sizing border and no maximise box. Given later than
+    // the window's geometry, it would have Windows place the window off its designed place.
+    : QWidget(parent, Qt::MSWindowsFixedSizeDialogHint)
     , Command1(new QPushButton(QStringLiteral("Pobbin"), this))
     , Text1(new QLineEdit(this))
     , announcer(new Announcer(this))

@@ -51,8 +51,9 @@ QString enclosure()
 
 Form2::Form2(QWidget *parent)
     // A window of its own rather than a dialog's kind, so that window managers let it be
-    // minimised as the main window is.
-    : QDialog(parent, Qt::Window)
+    // minimised as the main window is; on Windows without a sizing border or a maximise box, as
+    // the main window.
+    : QDialog(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint)
     , Label1(new LetterLabel(warning(), this))
     , Label2(new LetterLabel(enclosure(), this))
     , Command1(new QPushButton(QStringLiteral("OK"), this))

@@ -20,6 +20,8 @@ OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Pobbin"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 RequestExecutionLevel admin
+# The installer's pages name no installer system of their own.
+BrandingText " "
 # The files' dates, left out, would make each build of the installer differ.
 SetDateSave off
 
@@ -33,8 +35,8 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright 2026 The Pobbin developer
 !include "MUI2.nsh"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
-!define MUI_FINISHPAGE_RUN "$INSTDIR\Pobbin.exe"
-!define MUI_FINISHPAGE_RUN_TEXT "Start Pobbin"
+# The finish page offers no "Start Pobbin": the installer runs with the administrator's rights,
+# and Pobbin would have them too.
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${FILES}/LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY

@@ -47,15 +47,14 @@ DESKTOP = pytest.StashKey[object]()
 NOT_UNDER_WINE = {
     "test_main_window_names_its_program":
         "wine names each window's class after its program, pobbin.exe",
-    "test_windows_keep_their_size":
-        "Qt gives a window of one size Windows' sizing border, and holds its size itself; wine then "
-        "tells the window manager that the window may be resized, and gives it no size limits",
     "test_windows_grow_with_the_screen[wine-Xft":
         "Windows programs take their screen's density from wine's settings, not from X's",
     "test_windows_grow_with_the_screen[wine-QT_SCALE_FACTOR":
         "wine hands the window manager the icon's 16 and 32 pixel images at every scale",
     "test_a_press_brings_the_letter_back_however_it_was_put_away[wine-behind]":
-        "not yet: under wine the letter comes back in front, but the main window stays active",
+        "wine 10 activates no window that the window manager manages when its program asks: the "
+        "letter comes back in front, but the main window stays active (test_under_wine.py shows "
+        "it with a plain Windows program)",
     "test_letter_shows_every_word":
         "its fontconfig setup, DejaVu alone, does not reach wine's programs, which keep the fonts "
         "wine found as it made the prefix; and not yet: a label let run on by a style sheet draws "

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -49,6 +50,16 @@ protected:
         return false;
     }
 };
+
+#ifdef Q_OS_WIN
+// Each announcement's text, as Qt hands it to UI Automation, which raises it as a notification.
+QStringList announced;
+void recordAnnouncement(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::Announcement)
+        announced << static_cast<QAccessibleAnnouncementEvent *>(event)->message();
+}
+#endif
 
 } // namespace
 
@@ -190,6 +201,15 @@ void TestForm1::announcesEachReply()
     QVERIFY(notice);
     AnnouncementLog log;
     notice->installEventFilter(&log);
+#ifdef Q_OS_WIN
+    // Windows' screen readers hear of no notification shown, but of an announcement.
+    announced.clear();
+    QAccessible::installUpdateHandler(recordAnnouncement);
+    const auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+    const QStringList &heard = announced;
+#else
+    const QStringList &heard = log.messages;
+#endif
 
     QStringList expected;
     for (int number = 1; number <= replyCount + 2; ++number) {
@@ -197,10 +217,14 @@ void TestForm1::announcesEachReply()
         if (number <= replyCount)
             expected << QString::fromStdString(replies[number - 1]);
         // One announcement a reply, and none for a letter press: the letter speaks for itself.
-        QCOMPARE(log.messages, expected);
+        QCOMPARE(heard, expected);
     }
+#ifdef Q_OS_WIN
+    QCOMPARE(log.messages, QStringList());
+#else
     // Nameless: a screen reader leaves a label that repeats the notification's name out of braille.
     QCOMPARE(log.names, QStringList(expected.size(), QString()));
+#endif
 
     // Announced from a status bar that takes no room and never takes the focus.
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(notice);

@@ -10,10 +10,10 @@ come, or its time runs out, and gives what it saw last (None, where nothing came
 wait_until_CONDITION waits until the condition holds, or its time runs out, and gives what it saw
 last where there is something to see, for the caller to check, so that a failure shows what was
 seen. One that acts first says so too (press_and_wait_for_letter, ping_and_wait_for_answer,
-move_and_wait_until_settled). Each of them waits through waiting.wait_until. Every other method
-waits for nothing that it names: an action returns once its input is on its way, having waited
-only for what it acts on (the window it clicks to be shown), a desktop's start returns once the
-desktop is up, and a reading tells how things are now.
+move_and_wait_until_settled). Each that polls does so through waiting.wait_until. Every other
+method waits for nothing that it names: an action returns once its input is on its way, having
+waited only for what it acts on (the window it clicks to be shown), a desktop's start returns
+once the desktop is up, and a reading tells how things are now.
 
 The benchmarks and the scripts use it too, with tests/e2e on their PYTHONPATH.
 """

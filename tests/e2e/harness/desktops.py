@@ -9,7 +9,6 @@ person's own settings stay as they are. Each runs in a process group of its own,
 whole when the desktop stops, whatever the test did.
 """
 
-import fcntl
 import os
 import re
 import shutil
@@ -25,6 +24,7 @@ from Xlib import X
 from .keyboards import MutterKeyboard, MutterXKeyboard, XTestKeyboard
 from .screencast import ScreenCast, start_media_server
 from .waiting import wait_until
+from .wineprefix import WinePrefix
 from .xscreen import CastScreen, Clipboard, Mouse, Screen, WindowManager
 
 
@@ -140,15 +140,30 @@ class Desktop:
         if not wait_until(condition, seconds=seconds):
             raise RuntimeError(f"{what} did not start:\n{self.processes.log(name)}")
 
-    def start_and_wait_for_ready_line(self, what, name, command):
+    def start_and_wait_for_ready_line(self, what, name, command, seconds=20.0):
         """Starts a program that writes a line to the file descriptor named in its command once
-        it is ready, and gives that line."""
+        it is ready, waits for that line, and gives it; if it never comes, says so with the
+        program's log."""
         read, write = os.pipe()
         self.processes.start(name, [part.format(fd=write) for part in command], self.env,
                              pass_fds=(write,))
         os.close(write)
-        with os.fdopen(read) as ready:
-            line = ready.readline().strip()
+        os.set_blocking(read, False)
+        written = bytearray()
+
+        def line_or_end():
+            try:
+                chunk = os.read(read, 4096)
+            except BlockingIOError:
+                return False
+            written.extend(chunk)
+            # Nothing read, once the pipe's last writer has closed it.
+            return b"\n" in written or not chunk
+        try:
+            wait_until(line_or_end, seconds=seconds)
+        finally:
+            os.close(read)
+        line = written.partition(b"\n")[0].decode(errors="replace").strip()
         if not line:
             raise RuntimeError(f"{what} did not start:\n{self.processes.log(name)}")
         return line
@@ -494,12 +509,9 @@ class MutterXWayland(MutterX11):
 
 class Wine(Openbox):
     """Windows programs under wine, on an openbox desktop, each desktop with a wine prefix of its
-    own. Pobbin is Pobbin.exe there. Wine gets neither sound nor the means to
-    write into the person's desktop menus, and no wine process outlives the desktop.
-
-    A prefix takes wine a while to make: where a template is given (the tests keep one in the
-    folder of the program they test), each is a copy of it, made beside it and removed with the
-    desktop; otherwise the prefix is made afresh in the desktop's folder."""
+    own (harness.wineprefix), copied from the template given. Pobbin is Pobbin.exe there. Wine
+    gets neither sound nor the means to write into the person's desktop menus, and no wine
+    process outlives the desktop."""
 
     name = "wine"
     # The suite on Linux has no Pobbin.exe to test.
@@ -510,9 +522,8 @@ class Wine(Openbox):
 
     def __init__(self, folder, size=None, template=None):
         super().__init__(folder, size)
-        self.template = Path(template) if template else None
-        self.env.update(WINEPREFIX=str(self.folder / "wine"), WINEDEBUG="-all",
-                        WINEDLLOVERRIDES=self.DLL_OVERRIDES)
+        self.env.update(WINEDEBUG="-all", WINEDLLOVERRIDES=self.DLL_OVERRIDES)
+        self.prefix = WinePrefix(self.folder, self.env, template)
 
     def start_buses(self):
         # Wine's programs join no bus.
@@ -521,36 +532,13 @@ class Wine(Openbox):
     def start(self):
         super().start()
         self.window_manager.ping_answer = X.SubstructureNotifyMask
-        prefix = Path(self.env["WINEPREFIX"])
-        if self.template is None:
-            make_wine_prefix(prefix, self.env)
-        else:
-            with open(f"{self.template}.lock", "w") as lock:
-                fcntl.flock(lock, fcntl.LOCK_EX)
-                if not (self.template / ".made").exists():
-                    shutil.rmtree(self.template, ignore_errors=True)
-                    make_wine_prefix(self.template, dict(self.env, WINEPREFIX=str(self.template)))
-                    (self.template / ".made").touch()
-            # Linked, not copied, so beside the template: wine only reads the prefix's programs
-            # and libraries, and what it writes in place, the registry, is copied.
-            prefix = Path(tempfile.mkdtemp(prefix="wine-prefix.", dir=self.template.parent))
-            self.env["WINEPREFIX"] = str(prefix)
-            shutil.copytree(self.template, prefix, copy_function=os.link, symlinks=True,
-                            dirs_exist_ok=True)
-            for hive in prefix.glob("*.reg"):
-                hive.unlink()
-                shutil.copy(self.template / hive.name, hive)
+        self.env["WINEPREFIX"] = str(self.prefix.make())
 
     def stop(self):
-        # The wine server of this prefix, which started with its first program, and whatever runs
-        # there yet, while their X server is still there.
-        prefix = Path(self.env["WINEPREFIX"])
-        if prefix.exists():
-            subprocess.run(["wineserver", "-k"], env=self.env, check=False, timeout=30)
-            subprocess.run(["wineserver", "-w"], env=self.env, check=False, timeout=30)
+        # While the X server of what runs there yet is still there.
+        self.prefix.stop()
         super().stop()
-        if self.template is not None:
-            shutil.rmtree(prefix, ignore_errors=True)
+        self.prefix.remove()
 
     def command(self, command):
         return ["wine", *command]
@@ -560,17 +548,6 @@ class Wine(Openbox):
         windows = {f"WINE{name}" if name.startswith("QT_") else name: value
                    for name, value in (env or {}).items()}
         return super().start_pobbin("wine", program, *arguments, env=windows)
-
-
-def make_wine_prefix(prefix, env):
-    """Makes a wine prefix, with the fonts that wine's own programs are drawn in: wine shows a
-    program no font until it is in the prefix's Fonts folder."""
-    subprocess.run(["wineboot", "--init"], env=env, check=True, timeout=300,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    subprocess.run(["wineserver", "-w"], env=env, check=True, timeout=300)
-    fonts = prefix / "drive_c" / "windows" / "Fonts"
-    for font in Path("/usr/share/wine/fonts").iterdir():
-        shutil.copy(font, fonts)
 
 
 def mutter_manages_x11():

@@ -3,13 +3,14 @@
 """The Orca screen reader, run on a desktop of the tests' own, and what it presents read back:
 what it speaks, and what it shows on a braille display.
 
-Orca runs with preferences of its own, in the desktop's folder: Orca 43 and 48 read them from a
-settings file, Orca 51 from GSettings, here a keyfile of the desktop's own. Its speech is on, as a
-listener has it, but its one speech server is the tests' own recorder (speech/speechrecorder.py),
-which writes each utterance into Orca's debug log and says nothing: no speech synthesiser is
-started and nothing reaches a sound device. Sound is off. Braille is on, so that it logs each
-line it would show, but it reaches no braille display: it is sent to look for one where there is
-none.
+Orca runs silent, with preferences of its own in a folder of its own (silent_orca): Orca 43 and
+48 read them from a settings file, Orca 51 from GSettings, here a keyfile in that folder. Its
+speech is on, as a listener has it, but its one speech server is the tests' own recorder
+(speech/speechrecorder.py), which writes each utterance into Orca's debug log and says nothing:
+no speech synthesiser is started and nothing reaches a sound device. Sound is off. Braille is on,
+so that it logs each line it would show, but it reaches no braille display: it is sent to look
+for one where there is none. tests/e2e/silent-orca starts such an Orca on any desktop, as
+continuous integration starts the person's own.
 
 Orca starts only where it sees no other Orca of the same user, and --replace would end that
 other one; it is never given that. In the tests' sandbox it sees only its own processes.
@@ -149,6 +150,29 @@ def messages(events):
     return [e.text for e in events if e.kind == "message"]
 
 
+def silent_orca(folder, env):
+    """Writes a silent Orca's preferences into the folder, and gives the command and the
+    environment, made from the one given, that start Orca with them. Its messages and role names
+    are English, whatever the person's language. BrlAPI is sent to a display that is not there,
+    never to a real one."""
+    folder = Path(folder)
+    env = dict(env, LC_ALL="C.UTF-8", BRLAPI_HOST=":none", PYTHONPATH=str(RECORDER),
+               PYTHONDONTWRITEBYTECODE="1")
+    env.pop("LANGUAGE", None)
+    if VERSION < 51:
+        folder.mkdir(parents=True, exist_ok=True)
+        (folder / "user-settings.conf").write_text(json.dumps(USER_SETTINGS, indent=4))
+        return ["orca", "-u", str(folder)], env
+    # GLib's keyfile backend keeps them in XDG_CONFIG_HOME, which is the folder for Orca alone.
+    keyfile = folder / "glib-2.0" / "settings" / "keyfile"
+    keyfile.parent.mkdir(parents=True, exist_ok=True)
+    keyfile.write_text("".join(
+        f"[{group}]\n" + "".join(f"{key}={value}\n" for key, value in keys.items())
+        for group, keys in GSETTINGS.items()))
+    env.update(GSETTINGS_BACKEND="keyfile", XDG_CONFIG_HOME=str(folder))
+    return ["orca"], env
+
+
 def speech_synthesisers():
     """The speech synthesisers running where the tests run: speech-dispatcher and its modules,
     by the names the kernel gives their processes."""
@@ -169,12 +193,8 @@ class Orca:
         self.desktop = desktop
         desktop.assistive_tool = True
         # The session's own environment, so that Orca reads this desktop alone and writes only in
-        # its folder. Its messages and role names are English, whatever the person's language.
-        # BrlAPI is sent to a display that is not there, never to a real one.
-        env = dict(desktop.env, LC_ALL="C.UTF-8", BRLAPI_HOST=":none",
-                   PYTHONPATH=str(RECORDER), PYTHONDONTWRITEBYTECODE="1")
-        env.pop("LANGUAGE", None)
-        settings = self._settings(env)
+        # its folder.
+        command, env = silent_orca(desktop.folder / "orca", desktop.env)
 
         # Orca writes its debug log through Python's buffers and never flushes them: into a file,
         # a line shows only once kilobytes more have followed it. A terminal is written line by
@@ -192,24 +212,7 @@ class Orca:
         self._events = []
         self._seen = 0
         self.process = desktop.processes.start(
-            "orca", ["orca", *settings, f"--debug-file={os.ttyname(self._held)}"], env)
-
-    def _settings(self, env):
-        """Writes Orca's preferences into the desktop's folder, and gives the arguments that point
-        Orca to them."""
-        if VERSION < 51:
-            prefs = self.desktop.folder / "orca"
-            prefs.mkdir(exist_ok=True)
-            (prefs / "user-settings.conf").write_text(json.dumps(USER_SETTINGS, indent=4))
-            return ["-u", str(prefs)]
-        # GLib's keyfile backend keeps them in the session's own XDG_CONFIG_HOME.
-        keyfile = Path(env["XDG_CONFIG_HOME"]) / "glib-2.0" / "settings" / "keyfile"
-        keyfile.parent.mkdir(parents=True, exist_ok=True)
-        keyfile.write_text("".join(
-            f"[{group}]\n" + "".join(f"{key}={value}\n" for key, value in keys.items())
-            for group, keys in GSETTINGS.items()))
-        env["GSETTINGS_BACKEND"] = "keyfile"
-        return []
+            "orca", [*command, f"--debug-file={os.ttyname(self._held)}"], env)
 
     def _read(self):
         while True:
