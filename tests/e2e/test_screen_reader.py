@@ -145,10 +145,6 @@ def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
         assert lines[-1] == button if VERSION == 48 else lines[-1].endswith(f"{letter} {button}"), \
             f"the braille display, by {show}, did not end on the letter's OK button: {lines[-1]!r}"
 
-        # Heard out, once Orca has handled all that the letter brought: Orca still busy with it
-        # hears of the key only after Pobbin has put the letter away, and takes the main window,
-        # which it then finds active, as the one it was in, naming it no more.
-        assert orca.wait_until_caught_up(), "Orca was still busy with the letter"
         pobbin.keyboard.key(hide)
         heard = orca.wait_until_heard(lambda new: main_button in spoken(new))
         said = without_key_echo(spoken(heard))

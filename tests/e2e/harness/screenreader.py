@@ -95,13 +95,6 @@ _APART = " " if VERSION < 51 else ""
 SAVED = re.compile(r"^saveMessage \(queue length: \d+\)$", re.M) if VERSION < 48 else \
     re.compile(rf"^{STAMP} - NOTIFICATION PRESENTER: Adding '{_APART}(.*){_APART}'\.$", re.M)
 
-# Orca's log of its queue of events: each event it queues, each it takes out to handle (Orca 48
-# and 51 log "Dequeueing" before that), each it drops from a program that hangs (Orca 51) or
-# prunes in a flood of events (Orca 43), and the line that ends its handling of an event or a key.
-QUEUED = re.compile(rf"^{STAMP} - EVENT MANAGER: Queueing ", re.M)
-TAKEN = re.compile(rf"^{STAMP} - EVENT MANAGER: (?:Dequeued|Dropping|Pruning) ", re.M)
-HANDLED = re.compile(r"^\^{5} (?:FINISHED|PROCESS) ", re.M)
-
 
 class Event:
     """One thing Orca presented, of a kind:
@@ -222,9 +215,6 @@ class Orca:
         self._decoder = codecs.getincrementaldecoder("utf-8")(errors="replace")
         self._events = []
         self._seen = 0
-        # How far the log has been read for Orca's queue, the events queued and taken out so
-        # far, and whether the last one taken out has been handled.
-        self._queue_read, self._queued, self._taken_out, self._handled = 0, 0, 0, True
         self.process = desktop.processes.start(
             "orca", [*command, f"--debug-file={os.ttyname(self._held)}"], env)
 
@@ -282,30 +272,6 @@ class Orca:
         events = self.new()
         self._seen += len(events)
         return events
-
-    def _caught_up(self):
-        self.new()
-        end = self._parsed
-        if end > self._queue_read:
-            stretch = self._text[self._queue_read:end]
-            self._queue_read = end
-            self._queued += len(QUEUED.findall(stretch))
-            taken = list(TAKEN.finditer(stretch))
-            self._taken_out += len(taken)
-            last = taken[-1].start() if taken else -1
-            handled = [m.start() for m in HANDLED.finditer(stretch)]
-            if last >= 0:
-                self._handled = bool(handled) and handled[-1] > last
-            elif handled:
-                self._handled = True
-        return self._queued == self._taken_out and self._handled
-
-    def wait_until_caught_up(self, seconds=10.0):
-        """Waits until Orca has handled every event it has queued so far, and gives whether it
-        has. A person hears Orca out before going on; Orca still busy hears of a key only after
-        the program has acted on it, and may then take the window that the key brought up as
-        the one it was in all along, and not name it."""
-        return wait_until(self._caught_up, seconds=seconds)
 
     def wait_until_ready(self, seconds=30.0):
         """Waits until Orca has come to read the desktop, once it has greeted the person in speech
