@@ -8,7 +8,8 @@ import pytest
 from harness.accessible import labels
 from harness.design import LETTER_END, LETTER_START, REPLIES, runs_of_spaces
 from harness.screenreader import (BUTTON, MAIN_WINDOW, NOTIFICATION, VERSION, Orca, brailled,
-                                  messages, speech_synthesisers, spoken, window_named)
+                                  messages, speech_synthesisers, spoken, window_named,
+                                  windows_found_at_a_key)
 from harness.waiting import stays_unchanged
 
 pytestmark = pytest.mark.desktops("openbox", "mutter-xwayland")
@@ -148,8 +149,15 @@ def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
         pobbin.keyboard.key(hide)
         heard = orca.wait_until_heard(lambda new: main_button in spoken(new))
         said = without_key_echo(spoken(heard))
-        assert window_named(said) == [MAIN_WINDOW, main_button], \
-            f"the letter put away by {hide} was followed by {said}, not by the button's focus"
+        # Qt gives a screen reader 100 ms to hear of each key, and then acts on the key all the
+        # same. On a busy machine Orca may hear of it later, once the letter has gone: it then
+        # finds the main window active itself, takes it as the window it was in all along, and
+        # names only the button, as a person hears it there. Its log says when it found one so.
+        found = windows_found_at_a_key(heard)
+        focus = [main_button] if found else [MAIN_WINDOW, main_button]
+        assert window_named(said) == focus, \
+            f"the letter put away by {hide} was followed by {said}, not by the button's focus" \
+            + (f", Orca having found {found[0]} active as it heard of the key" if found else "")
         assert pobbin.wait_until_no_letter() == [], \
             f"the letter was still on the screen after {hide}"
 

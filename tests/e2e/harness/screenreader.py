@@ -95,12 +95,19 @@ _APART = " " if VERSION < 51 else ""
 SAVED = re.compile(r"^saveMessage \(queue length: \d+\)$", re.M) if VERSION < 48 else \
     re.compile(rf"^{STAMP} - NOTIFICATION PRESENTER: Adding '{_APART}(.*){_APART}'\.$", re.M)
 
+# The line Orca logs as it hears of a key while it knows of no active window, and finds the one
+# active now itself. Orca takes that window as the one the person was in all along.
+FOUND_WINDOW = re.compile(
+    rf"^{STAMP} - INPUT EVENT(?: MANAGER)?: Updat(?:ed|ing) window and active window to (.*)$",
+    re.M)
+
 
 class Event:
     """One thing Orca presented, of a kind:
         "speech"    an utterance, without the full stop Orca adds to a sentence that has none
         "braille"   a line shown on the braille display
         "message"   a notification's message, kept in Orca's history
+        "window"    a window Orca found active itself, as it heard of a key
     """
 
     def __init__(self, kind, text):
@@ -116,9 +123,12 @@ def parse(log, shown=None):
     found = [(m.start(), "speech", m) for m in SPEECH.finditer(log)]
     found += [(m.start(), "braille", m) for m in BRAILLE.finditer(log)]
     found += [(m.start(), "saved", m) for m in SAVED.finditer(log)]
+    found += [(m.start(), "window", m) for m in FOUND_WINDOW.finditer(log)]
     events = []
     for _, kind, match in sorted(found, key=lambda item: item[0]):
-        if kind == "saved":
+        if kind == "window":
+            events.append(Event(kind, match.group(1)))
+        elif kind == "saved":
             # Orca 48 names what it kept; Orca 43 kept what it last flashed.
             events.append(Event("message", match.group(1) if match.groups() else shown))
         else:
@@ -148,6 +158,10 @@ def brailled(events):
 
 def messages(events):
     return [e.text for e in events if e.kind == "message"]
+
+
+def windows_found_at_a_key(events):
+    return [e.text for e in events if e.kind == "window"]
 
 
 def silent_orca(folder, env):
