@@ -152,10 +152,11 @@ def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
         # Qt gives a screen reader 100 ms to hear of each key, and then acts on the key all the
         # same. On a busy machine Orca may hear of it later, once the letter has gone: it then
         # finds the main window active itself, takes it as the window it was in all along, and
-        # names only the button, as a person hears it there. Its log says when it found one so.
+        # names only the button, as a person hears it there. Its log says when it found one so
+        # (and it may still name the window afterwards).
         found = windows_found_at_a_key(heard)
-        focus = [main_button] if found else [MAIN_WINDOW, main_button]
-        assert window_named(said) == focus, \
+        focus = [[MAIN_WINDOW, main_button]] + ([[main_button]] if found else [])
+        assert window_named(said) in focus, \
             f"the letter put away by {hide} was followed by {said}, not by the button's focus" \
             + (f", Orca having found {found[0]} active as it heard of the key" if found else "")
         assert pobbin.wait_until_no_letter() == [], \
