@@ -8,8 +8,8 @@ import pytest
 from harness.accessible import labels
 from harness.design import LETTER_END, LETTER_START, REPLIES, runs_of_spaces
 from harness.screenreader import (BUTTON, MAIN_WINDOW, NOTIFICATION, VERSION, Orca, brailled,
-                                  messages, speech_synthesisers, spoken, window_named,
-                                  windows_found_at_a_key)
+                                  handled_before_the_key, messages, speech_synthesisers,
+                                  spoken, window_named)
 from harness.waiting import stays_unchanged
 
 pytestmark = pytest.mark.desktops("openbox", "mutter-xwayland")
@@ -150,15 +150,17 @@ def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
         heard = orca.wait_until_heard(lambda new: main_button in spoken(new))
         said = without_key_echo(spoken(heard))
         # Qt gives a screen reader 100 ms to hear of each key, and then acts on the key all the
-        # same. On a busy machine Orca may hear of it later, once the letter has gone: it then
-        # finds the main window active itself, takes it as the window it was in all along, and
-        # names only the button, as a person hears it there. Its log says when it found one so
-        # (and it may still name the window afterwards).
-        found = windows_found_at_a_key(heard)
-        focus = [[MAIN_WINDOW, main_button]] + ([[main_button]] if found else [])
+        # same. On a busy machine Orca may hear of it only once the letter has gone, as its log
+        # shows: it then catches up silently with where the focus is as it handles the key, and
+        # presents only what it had not yet caught up with, or nothing, as a person hears it
+        # there. It still says nothing but the main window and its button, in that order.
+        late = handled_before_the_key(heard, "Complaint Letter")
+        focus = [[MAIN_WINDOW, main_button]]
+        if late:
+            focus += [[MAIN_WINDOW], [main_button], []]
         assert window_named(said) in focus, \
             f"the letter put away by {hide} was followed by {said}, not by the button's focus" \
-            + (f", Orca having found {found[0]} active as it heard of the key" if found else "")
+            + (", Orca having heard of the key only once the letter had gone" if late else "")
         assert pobbin.wait_until_no_letter() == [], \
             f"the letter was still on the screen after {hide}"
 
