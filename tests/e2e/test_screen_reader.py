@@ -151,16 +151,16 @@ def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
         said = without_key_echo(spoken(heard))
         # Qt gives a screen reader 100 ms to hear of each key, and then acts on the key all the
         # same. On a busy machine Orca may hear of it only once the letter has gone, as its log
-        # shows: it then catches up silently with where the focus is as it handles the key, and
-        # presents only what it had not yet caught up with, or nothing, as a person hears it
-        # there. It still says nothing but the main window and its button, in that order.
-        late = handled_before_the_key(heard, "Complaint Letter")
+        # shows: as it handles the key it catches up silently with the window and the focus, and
+        # presents only a part of the main window and its button, or nothing, as a person hears
+        # it there. It still says nothing but those, in that order.
+        heard_late = handled_before_the_key(heard, "Complaint Letter")
         focus = [[MAIN_WINDOW, main_button]]
-        if late:
+        if heard_late:
             focus += [[MAIN_WINDOW], [main_button], []]
         assert window_named(said) in focus, \
             f"the letter put away by {hide} was followed by {said}, not by the button's focus" \
-            + (", Orca having heard of the key only once the letter had gone" if late else "")
+            + (", Orca having heard of the key only once the letter had gone" if heard_late else "")
         assert pobbin.wait_until_no_letter() == [], \
             f"the letter was still on the screen after {hide}"
 
