@@ -56,6 +56,16 @@ def test_a_flood_of_clicks_on_the_letter(pobbin, screen, window_manager):
     quiet = wait_until(quiet_for(pobbin.pid), until=lambda quiet: quiet >= 0.5, seconds=60.0)
     assert quiet >= 0.5, "Pobbin was still busy a minute after"
     assert pobbin.process.poll() is None, "Pobbin ended during the flood of clicks"
+    # Each click asked the window manager to make the main window active, and each press the
+    # letter, and a busy window manager may still be working through those asks once Pobbin is
+    # idle, handing the keyboard back and forth: a click into the field meanwhile, while Pobbin
+    # holds its main window active, asks for nothing, and the letter's asks then come after it.
+    # A person waits for the windows to stop changing, the letter in front, before clicking on.
+    # Pobbin answers in turn, after all it asked of the X server; the window manager next, after
+    # all it was asked; and Pobbin again, once it has heard which window has the keyboard.
+    pobbin.wait_until_caught_up()
+    window_manager.wait_until_caught_up()
+    pobbin.wait_until_caught_up()
 
     # Text typed into an empty field is all the field then holds.
     pobbin.mouse.click(pobbin.main, FIELD_POINT)

@@ -8,7 +8,8 @@ import pytest
 from harness.accessible import labels
 from harness.design import LETTER_END, LETTER_START, REPLIES, runs_of_spaces
 from harness.screenreader import (BUTTON, MAIN_WINDOW, NOTIFICATION, VERSION, Orca, brailled,
-                                  messages, speech_synthesisers, spoken, window_named)
+                                  handled_before_the_key, messages, speech_synthesisers,
+                                  spoken, window_named)
 from harness.waiting import stays_unchanged
 
 pytestmark = pytest.mark.desktops("openbox", "mutter-xwayland")
@@ -148,8 +149,18 @@ def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
         pobbin.keyboard.key(hide)
         heard = orca.wait_until_heard(lambda new: main_button in spoken(new))
         said = without_key_echo(spoken(heard))
-        assert window_named(said) == [MAIN_WINDOW, main_button], \
-            f"the letter put away by {hide} was followed by {said}, not by the button's focus"
+        # Qt gives a screen reader 100 ms to hear of each key, and then acts on the key all the
+        # same. On a busy machine Orca may hear of it only once the letter has gone, as its log
+        # shows: as it handles the key it catches up silently with the window and the focus, and
+        # presents only a part of the main window and its button, or nothing, as a person hears
+        # it there. It still says nothing but those, in that order.
+        heard_late = handled_before_the_key(heard, "Complaint Letter")
+        focus = [[MAIN_WINDOW, main_button]]
+        if heard_late:
+            focus += [[MAIN_WINDOW], [main_button], []]
+        assert window_named(said) in focus, \
+            f"the letter put away by {hide} was followed by {said}, not by the button's focus" \
+            + (", Orca having heard of the key only once the letter had gone" if heard_late else "")
         assert pobbin.wait_until_no_letter() == [], \
             f"the letter was still on the screen after {hide}"
 

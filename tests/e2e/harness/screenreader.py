@@ -95,12 +95,20 @@ _APART = " " if VERSION < 51 else ""
 SAVED = re.compile(r"^saveMessage \(queue length: \d+\)$", re.M) if VERSION < 48 else \
     re.compile(rf"^{STAMP} - NOTIFICATION PRESENTER: Adding '{_APART}(.*){_APART}'\.$", re.M)
 
+# The lines Orca logs as it begins to handle a key pressed, and as it takes a window's
+# deactivation out of its queue to handle it (Orca 43 names the window without "for").
+KEY_HANDLED = re.compile(r"^KEYBOARD_EVENT:  type=ATSPI_KEY_PRESSED_EVENT$", re.M)
+DEACTIVATED = re.compile(
+    rf"^{STAMP} - EVENT MANAGER: Dequeued window:deactivate (?:for )?\[(.*?)\]", re.M)
+
 
 class Event:
     """One thing Orca presented, of a kind:
         "speech"    an utterance, without the full stop Orca adds to a sentence that has none
         "braille"   a line shown on the braille display
         "message"   a notification's message, kept in Orca's history
+        "key"       a key pressed, as Orca begins to handle it
+        "gone"      a window deactivated, as Orca begins to handle that
     """
 
     def __init__(self, kind, text):
@@ -116,9 +124,13 @@ def parse(log, shown=None):
     found = [(m.start(), "speech", m) for m in SPEECH.finditer(log)]
     found += [(m.start(), "braille", m) for m in BRAILLE.finditer(log)]
     found += [(m.start(), "saved", m) for m in SAVED.finditer(log)]
+    found += [(m.start(), "key", m) for m in KEY_HANDLED.finditer(log)]
+    found += [(m.start(), "gone", m) for m in DEACTIVATED.finditer(log)]
     events = []
     for _, kind, match in sorted(found, key=lambda item: item[0]):
-        if kind == "saved":
+        if kind in ("key", "gone"):
+            events.append(Event(kind, match.group(1) if match.groups() else ""))
+        elif kind == "saved":
             # Orca 48 names what it kept; Orca 43 kept what it last flashed.
             events.append(Event("message", match.group(1) if match.groups() else shown))
         else:
@@ -148,6 +160,17 @@ def brailled(events):
 
 def messages(events):
     return [e.text for e in events if e.kind == "message"]
+
+
+def handled_before_the_key(events, window):
+    """Whether Orca handled the window's deactivation before the key pressed next: it heard of
+    the key only once the program had acted on it."""
+    for event in events:
+        if event.kind == "key":
+            return False
+        if event.kind == "gone" and window in event.text:
+            return True
+    return False
 
 
 def silent_orca(folder, env):
