@@ -135,12 +135,16 @@ class Desktop:
         none."""
         return f"{self.name} gives no picture of its screen"
 
-    def wait_until_started(self, what, name, condition, seconds=20.0):
+    # A desktop's programs start in a few seconds, but on a machine whose every core is busy mutter
+    # was seen to take more than 20: only a program that never starts waits out the whole time.
+    STARTS_WITHIN = 60.0
+
+    def wait_until_started(self, what, name, condition, seconds=STARTS_WITHIN):
         """Waits for a program to be ready; if it never is, says so with its log."""
         if not wait_until(condition, seconds=seconds):
             raise RuntimeError(f"{what} did not start:\n{self.processes.log(name)}")
 
-    def start_and_wait_for_ready_line(self, what, name, command, seconds=20.0):
+    def start_and_wait_for_ready_line(self, what, name, command, seconds=STARTS_WITHIN):
         """Starts a program that writes a line to the file descriptor named in its command once
         it is ready, waits for that line, and gives it; if it never comes, says so with the
         program's log."""
