@@ -184,6 +184,15 @@ def pytest_runtest_makereport(item, call):
 
 
 @pytest.fixture
+def apart_from_the_persons_orca(request):
+    """Skips unless the tests run in their sandbox. Orca will not start beside another Orca of
+    the same user that it can see; only the sandbox hides the person's own Orca from it."""
+    if not request.config.getoption("sandboxed"):
+        pytest.skip("Orca runs in the tests' sandbox only: without one it would find the "
+                    "person's own Orca and refuse to start beside it")
+
+
+@pytest.fixture
 def program(request):
     path = Path(request.config.getoption("pobbin"))
     if not os.access(path, os.X_OK):

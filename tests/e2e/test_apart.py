@@ -55,11 +55,8 @@ def persons_session(tmp_path, monkeypatch):
             server.close()
 
 
-def test_no_program_reaches_the_persons_session(request, persons_session, desktop,
-                                                start_pobbin):
-    if not request.config.getoption("sandboxed"):
-        pytest.skip("Orca runs in the tests' sandbox only: without one it would find the "
-                    "person's own Orca and refuse to start beside it")
+def test_no_program_reaches_the_persons_session(apart_from_the_persons_orca, persons_session,
+                                                desktop, start_pobbin):
     orca = Orca(desktop)
     try:
         assert orca.wait_until_ready(), "Orca did not come to read the desktop:\n" + orca.report()

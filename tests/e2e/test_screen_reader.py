@@ -12,16 +12,8 @@ from harness.screenreader import (BUTTON, MAIN_WINDOW, NOTIFICATION, VERSION, Or
                                   spoken, window_named)
 from harness.waiting import stays_unchanged
 
-pytestmark = pytest.mark.desktops("openbox", "mutter-xwayland")
-
-
-@pytest.fixture(autouse=True)
-def apart_from_the_persons_orca(request):
-    """Skips unless the tests run in their sandbox. Orca will not start beside another Orca of
-    the same user that it can see; only the sandbox hides the person's own Orca from it."""
-    if not request.config.getoption("sandboxed"):
-        pytest.skip("Orca runs in the tests' sandbox only: without one it would find the "
-                    "person's own Orca and refuse to start beside it")
+pytestmark = [pytest.mark.desktops("openbox", "mutter-xwayland"),
+              pytest.mark.usefixtures("apart_from_the_persons_orca")]
 
 
 # Orca's key echo, which it speaks of itself before whatever the key brings.
