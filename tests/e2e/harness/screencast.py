@@ -4,6 +4,7 @@
 hands the screen to a stream of PipeWire, the media server of GNOME's session, which a desktop of
 the tests starts for itself with the session manager that links streams, WirePlumber."""
 
+import os
 import re
 import socket
 import subprocess
@@ -75,6 +76,14 @@ class ScreenCast:
         return self.desktop.call(SERVICE, path, interface, method, parameters, reply)
 
     def _start(self):
+        # PipeWire's library, as it starts here in this process, asks for realtime scheduling
+        # where it cannot take it itself: from the desktop portal on the session bus, or from the
+        # system's realtime broker. This process may hold the person's session bus, whose portal
+        # it has no business with, and one that never answers would hold it for good: it is
+        # given no bus at all, and does without.
+        nowhere = self.desktop.folder / "no-bus"
+        os.environ.update(DBUS_SESSION_BUS_ADDRESS=f"unix:path={nowhere}",
+                          DBUS_SYSTEM_BUS_ADDRESS=f"unix:path={nowhere}")
         Gst.init(None)
         self.session = self._call("/org/gnome/Mutter/ScreenCast", SERVICE, "CreateSession",
                                   GLib.Variant("(a{sv})", ({},)), "(o)")[0]
