@@ -129,7 +129,8 @@ class ScreenCast:
             return sample is None and self.last is not None
 
         if not wait_until(settled, seconds=seconds, every=0):
-            raise RuntimeError("mutter's screen cast gave no picture" if self.last is None
+            raise RuntimeError("mutter's screen cast gave no picture" + self._trouble()
+                               if self.last is None
                                else f"mutter's screen did not stay still for {SETTLED} s")
         sample = self.last
         # Read from the caps' text: GStreamer's Python bindings changed how a structure's
@@ -142,6 +143,18 @@ class ScreenCast:
         stride = len(data) // height
         return width, height, [data[row * stride:row * stride + 3 * width]
                                for row in range(height)]
+
+    def _trouble(self):
+        """What the stream's own pipeline said of it, to tell why no frame came."""
+        said = []
+        bus = self.pipeline.get_bus()
+        while message := bus.pop_filtered(Gst.MessageType.ERROR | Gst.MessageType.WARNING):
+            error, detail = (message.parse_error() if message.type == Gst.MessageType.ERROR
+                             else message.parse_warning())
+            said.append(f"{message.src.get_name()}: {error.message} ({detail})")
+        _, state, _ = self.pipeline.get_state(0)
+        return (f"; its pipeline is {state.value_nick}, and said:\n" + "\n".join(said) if said
+                else f"; its pipeline is {state.value_nick}, and said nothing was wrong")
 
     def wait_for_pixels(self, rect):
         """Waits for the screen to settle, and gives what it shows then in a rectangle: rows of
