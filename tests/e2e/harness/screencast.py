@@ -27,6 +27,10 @@ SETTLED = 0.1
 # after they are there or gone. The screen is then looked at again through a stream of its own,
 # whose first frame is the screen as it is.
 TRUSTED = 1.0
+# How long a new stream is given for its first frame before another takes its place, longer each
+# time. That frame can be dropped in the same way, as the reader's buffers are still being set up,
+# and no other comes while the screen stays as it is.
+FIRST_FRAME = 2.0
 
 # WirePlumber watches for nothing but streams: no sound cards, cameras or Bluetooth devices,
 # whether its configuration is of WirePlumber 0.4 (Lua) or 0.5 on.
@@ -128,10 +132,18 @@ class ScreenCast:
                 self.last, self.came = sample, time.monotonic()
             return sample is None and self.last is not None
 
-        if not wait_until(settled, seconds=seconds, every=0):
-            raise RuntimeError("mutter's screen cast gave no picture" + self._trouble()
-                               if self.last is None
-                               else f"mutter's screen did not stay still for {SETTLED} s")
+        deadline = time.monotonic() + seconds
+        patience = FIRST_FRAME
+        while not wait_until(settled, seconds=min(patience, deadline - time.monotonic()),
+                             every=0):
+            if time.monotonic() >= deadline:
+                raise RuntimeError("mutter's screen cast gave no picture" + self._trouble()
+                                   if self.last is None
+                                   else f"mutter's screen did not stay still for {SETTLED} s")
+            if self.last is None:
+                self.stop()
+                self._start()
+                patience *= 2
         sample = self.last
         # Read from the caps' text: GStreamer's Python bindings changed how a structure's
         # fields are read between Debian 12 and 13.
