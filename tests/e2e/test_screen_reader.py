@@ -5,7 +5,7 @@ and once by the mouse, and judged by what Orca speaks and shows on a braille dis
 
 import pytest
 
-from harness.accessible import labels
+from harness.accessible import AccessibilityBus, OnTheBus, labels, states
 from harness.design import LETTER_END, LETTER_START, REPLIES, runs_of_spaces
 from harness.screenreader import (BUTTON, MAIN_WINDOW, NOTIFICATION, VERSION, Orca, brailled,
                                   handled_before_the_key, messages, speech_synthesisers,
@@ -65,9 +65,24 @@ def afterwards(orca, what):
     return stays_unchanged(lambda: what(orca.new()), seconds=1)
 
 
-def test_pobbin_opening_is_spoken(pobbin):
+def where_the_focus_is(pobbin, desktop):
+    """What the window manager and the accessibility bus say of the main window now: to tell a
+    window never made active from one whose coming went unspoken. The bus is joined only then,
+    so that the test hears the opening with nobody but Orca listening."""
+    made = "made" if pobbin.screen.active() == pobbin.main else "not made"
+    bus = AccessibilityBus(desktop)
+    try:
+        app = OnTheBus(bus.wait_for_application(pobbin.pid))
+        return (f"the window manager has {made} it active; on the accessibility bus the window "
+                f"is {sorted(states(app.main))}, its button {sorted(states(app.button))}")
+    finally:
+        bus.close()
+
+
+def test_pobbin_opening_is_spoken(pobbin, desktop):
     assert window_named(pobbin.opening) == [MAIN_WINDOW, f"Pobbin {BUTTON}"], \
-        f"Pobbin opening was spoken as {pobbin.opening}, not as its window and focused button"
+        (f"Pobbin opening was spoken as {pobbin.opening}, not as its window and focused button; "
+         + where_the_focus_is(pobbin, desktop))
 
 
 def test_each_reply_is_spoken_once_as_it_comes(pobbin, orca):
