@@ -346,10 +346,12 @@ class Mouse:
 
     def __init__(self, screen):
         self.screen = screen
-        # The windows that the screen has shown as drawn since they were last mapped, with a
-        # connection of its own that hears each one unmapped.
+        # The windows that the screen has shown as drawn since a window last went from it, with
+        # a connection of its own that hears each one unmapped: its own, and any on top of it.
         self.shown = set()
         self.unmaps = connect(screen.name, screen.xauthority)
+        self.unmaps.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.unmaps.sync()
 
     def close(self):
         self.unmaps.close()
@@ -384,11 +386,13 @@ class Mouse:
         # them goes to mutter first; it hands the click on only where its compositor shows the
         # window, and one on a window still zooming in as it comes up is lost. A person clicks
         # what the screen shows. Only the first click waits: under load, mutter's compositor at
-        # times misses a window's latest drawing and goes on showing the one before.
+        # times misses a window's latest drawing and goes on showing the one before. Once a
+        # window has gone, the first click waits again, on whatever window: a compositing window
+        # manager fades a window out over those beneath it, and mutter hands a click there to
+        # the window it still shows, which is gone.
         while self.unmaps.pending_events():
-            unmapped = self.unmaps.next_event()
-            if unmapped.type == X.UnmapNotify:
-                self.shown.discard(unmapped.window.id)
+            if self.unmaps.next_event().type == X.UnmapNotify:
+                self.shown.clear()
         if window.id in self.shown:
             return
         self.unmaps.create_resource_object("window", window.id).change_attributes(
