@@ -12,3 +12,10 @@ class QString;
 // window around the controls; and the letter is a dialog, which a screen reader reads out whole
 // as it comes up. Installed with QAccessible::installFactory before any widget is made.
 QAccessibleInterface *accessibleInterface(const QString &className, QObject *object);
+
+// Tells a screen reader of the window and control that have the keyboard as Pobbin joins its bus,
+// should Pobbin join only once its window is active. Qt joins as the session's answer to where
+// the bus lies comes back, and on a busy desktop that can be after the window manager has made
+// the window active: the screen reader never heard of that, and would say nothing of Pobbin
+// until the next key. Installed once, before any window shows.
+void tellOfFocusOnJoining();

@@ -33,6 +33,7 @@ void setUpApplication()
     // Before any widget: Qt keeps the first interface it makes for a widget, and makes one as
     // soon as a screen reader may hear of the widget, as of its title being set.
     QAccessible::installFactory(accessibleInterface);
+    tellOfFocusOnJoining();
     QApplication::setApplicationName(QStringLiteral("Pobbin"));
     QApplication::setApplicationVersion(QStringLiteral(POBBIN_VERSION));
     // Lets the desktop match the window to the installed entry and its icon.

@@ -61,6 +61,22 @@ void recordAnnouncement(QAccessibleEvent *event)
 }
 #endif
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// What assistive tools are told of windows made active and of the focus, by object. Qt before 6.8
+// hands a test what they are told only while one is connected, which none is here.
+#define POBBIN_HEARS_WHAT_TOOLS_ARE_TOLD
+QStringList told;
+void recordTold(QAccessibleEvent *event)
+{
+    const QString name = event->object()->objectName();
+    if (event->type() == QAccessible::Focus)
+        told << "focus " + name;
+    else if (event->type() == QAccessible::StateChanged
+             && static_cast<QAccessibleStateChangeEvent *>(event)->changedStates().active)
+        told << "active " + name;
+}
+#endif
+
 } // namespace
 
 class TestForm1 : public QObject
@@ -69,7 +85,11 @@ class TestForm1 : public QObject
 
 private slots:
     // As the program does, before any widget is made.
-    void initTestCase() { QAccessible::installFactory(accessibleInterface); }
+    void initTestCase()
+    {
+        QAccessible::installFactory(accessibleInterface);
+        tellOfFocusOnJoining();
+    }
     void init();
     void cleanup();
 
@@ -82,6 +102,10 @@ private slots:
     void announcesEachReply();
     void exposedToScreenReaders_data();
     void exposedToScreenReaders();
+#ifdef POBBIN_HEARS_WHAT_TOOLS_ARE_TOLD
+    void tellsOfItsFocusOnJoining_data();
+    void tellsOfItsFocusOnJoining();
+#endif
     void pressErasesTypedText_data();
     void pressErasesTypedText();
     void letterFromTwelfthPress();
@@ -264,6 +288,40 @@ void TestForm1::exposedToScreenReaders()
     for (const QString &action : actions)
         QVERIFY(accessible->actionInterface()->actionNames().contains(action));
 }
+
+#ifdef POBBIN_HEARS_WHAT_TOOLS_ARE_TOLD
+void TestForm1::tellsOfItsFocusOnJoining_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QStringList>("expected");
+    // As Qt joins a screen reader's bus on a busy desktop, once the window manager has made the
+    // window active: the screen reader heard nothing of that.
+    QTest::newRow("joined late") << true << QStringList {"active Form1", "focus Command1"};
+    // In time, before any window is active: the window manager's making it so is heard then.
+    QTest::newRow("joined in time") << false << QStringList();
+}
+
+void TestForm1::tellsOfItsFocusOnJoining()
+{
+    QFETCH(bool, shown);
+    QFETCH(QStringList, expected);
+    if (!shown)
+        form->hide();
+    told.clear();
+    QAccessible::installUpdateHandler(recordTold);
+    const auto restore = qScopeGuard([] {
+        QAccessible::installUpdateHandler(nullptr);
+        QAccessible::setActive(false);
+    });
+
+    QAccessible::setActive(true);
+    // Told of on the next turn of the event loop, once Qt's bridge to the bus is there.
+    QCOMPARE(told, QStringList());
+    QTRY_COMPARE(told, expected);
+    QTest::qWait(50);
+    QCOMPARE(told, expected);
+}
+#endif
 
 void TestForm1::pressErasesTypedText_data()
 {
