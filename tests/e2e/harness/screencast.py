@@ -27,10 +27,11 @@ SETTLED = 0.1
 # after they are there or gone. The screen is then looked at again through a stream of its own,
 # whose first frame is the screen as it is.
 TRUSTED = 1.0
-# How long a new stream is given for its first frame before another takes its place, longer each
-# time. That frame can be dropped in the same way, as the reader's buffers are still being set up,
-# and no other comes while the screen stays as it is.
-FIRST_FRAME = 2.0
+# How long a new stream is given for its first frame before another takes its place, twice as
+# long each time. That frame can be dropped in the same way, as the reader's buffers are still
+# being set up, and no other comes while the screen stays as it is; or it comes late, as all of
+# mutter, PipeWire and this process wait for a busy machine.
+FIRST_FRAME = 3.0
 
 # WirePlumber watches for nothing but streams: no sound cards, cameras or Bluetooth devices,
 # whether its configuration is of WirePlumber 0.4 (Lua) or 0.5 on.
@@ -115,9 +116,9 @@ class ScreenCast:
         self.sink = self.pipeline.get_by_name("frames")
         self.pipeline.set_state(Gst.State.PLAYING)
 
-    def wait_for_frame(self, seconds=10.0):
+    def wait_for_frame(self, seconds=20.0):
         """Waits for the screen to settle, and gives what it shows then: (width, height, rows of
-        RGB bytes)."""
+        RGB bytes). On two busy cores, three streams in turn gave no frame within 10 s."""
         if self.pipeline is not None and time.monotonic() - self.came > TRUSTED:
             self.stop()
             self.last = None

@@ -398,9 +398,10 @@ class Mouse:
         self.unmaps.create_resource_object("window", window.id).change_attributes(
             event_mask=X.StructureNotifyMask)
         self.unmaps.sync()
-        # A few pixels each way.
+        # A few pixels each way. On two busy cores, mutter 43 showed Pobbin's new window black
+        # for longer than 10 s, as yet undrawn.
         around = Rect(point[0] - 4, point[1] - 4, 9, 9)
-        shown = wait_until(lambda: self.screen.shows(window, around))
+        shown = wait_until(lambda: self.screen.shows(window, around), seconds=20.0)
         assert shown, "the screen does not show the window where it is to be clicked"
         self.shown.add(window.id)
 
