@@ -305,8 +305,11 @@ void TestForm1::tellsOfItsFocusOnJoining()
 {
     QFETCH(bool, shown);
     QFETCH(QStringList, expected);
-    if (!shown)
+    if (!shown) {
         form->hide();
+        // Hidden, the window gives up the keyboard, which Qt tells of in turn.
+        QTRY_VERIFY(!QApplication::activeWindow() && !QApplication::focusWidget());
+    }
     told.clear();
     QAccessible::installUpdateHandler(recordTold);
     const auto restore = qScopeGuard([] {
