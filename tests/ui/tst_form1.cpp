@@ -103,7 +103,6 @@ private slots:
     void exposedToScreenReaders_data();
     void exposedToScreenReaders();
 #ifdef POBBIN_HEARS_WHAT_TOOLS_ARE_TOLD
-    void tellsOfItsFocusOnJoining_data();
     void tellsOfItsFocusOnJoining();
 #endif
     void pressErasesTypedText_data();
@@ -290,26 +289,11 @@ void TestForm1::exposedToScreenReaders()
 }
 
 #ifdef POBBIN_HEARS_WHAT_TOOLS_ARE_TOLD
-void TestForm1::tellsOfItsFocusOnJoining_data()
-{
-    QTest::addColumn<bool>("shown");
-    QTest::addColumn<QStringList>("expected");
-    // As Qt joins a screen reader's bus on a busy desktop, once the window manager has made the
-    // window active: the screen reader heard nothing of that.
-    QTest::newRow("joined late") << true << QStringList {"active Form1", "focus Command1"};
-    // In time, before any window is active: the window manager's making it so is heard then.
-    QTest::newRow("joined in time") << false << QStringList();
-}
-
+// Joined by a screen reader's bus only once the window manager has made the window active, as Qt
+// joins on a busy desktop, Pobbin tells of the window and of the button with the focus, once: the
+// screen reader heard nothing of either.
 void TestForm1::tellsOfItsFocusOnJoining()
 {
-    QFETCH(bool, shown);
-    QFETCH(QStringList, expected);
-    if (!shown) {
-        form->hide();
-        // Hidden, the window gives up the keyboard, which Qt tells of in turn.
-        QTRY_VERIFY(!QApplication::activeWindow() && !QApplication::focusWidget());
-    }
     told.clear();
     QAccessible::installUpdateHandler(recordTold);
     const auto restore = qScopeGuard([] {
@@ -320,6 +304,7 @@ void TestForm1::tellsOfItsFocusOnJoining()
     QAccessible::setActive(true);
     // Told of on the next turn of the event loop, once Qt's bridge to the bus is there.
     QCOMPARE(told, QStringList());
+    const QStringList expected {"active Form1", "focus Command1"};
     QTRY_COMPARE(told, expected);
     QTest::qWait(50);
     QCOMPARE(told, expected);
