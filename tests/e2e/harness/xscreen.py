@@ -42,6 +42,10 @@ class Screen:
     """One connection to the X server of a desktop, and what the screen shows through it. The
     window manager and the mouse are reached through the same connection."""
 
+    # Whether a click goes where the compositor shows a window, rather than where the X server
+    # has it: so under GNOME's Wayland session, where mutter hands XWayland each click.
+    clicks_follow_the_picture = False
+
     def __init__(self, name, xauthority=None):
         self.name = name
         self.xauthority = xauthority
@@ -232,6 +236,8 @@ class CastScreen(Screen):
     comes from the compositor, as a person sees it, while each window's own pixels still come
     from the X server."""
 
+    clicks_follow_the_picture = True
+
     def __init__(self, name, xauthority, cast):
         super().__init__(name, xauthority)
         self.cast = cast
@@ -386,13 +392,20 @@ class Mouse:
         # them goes to mutter first; it hands the click on only where its compositor shows the
         # window, and one on a window still zooming in as it comes up is lost. A person clicks
         # what the screen shows. Only the first click waits: under load, mutter's compositor at
-        # times misses a window's latest drawing and goes on showing the one before. Once a
-        # window has gone, the first click waits again, on whatever window: a compositing window
-        # manager fades a window out over those beneath it, and mutter hands a click there to
-        # the window it still shows, which is gone.
+        # times misses a window's latest drawing and goes on showing the one before. Where
+        # clicks follow the picture, the first click after a window has gone waits again, on
+        # whatever window: mutter fades a window out over those beneath it, and hands a click
+        # there to the window it still shows, which is gone. Elsewhere only the window's own
+        # going counts, and the X server takes the click: under mutter 43 on two busy cores, a
+        # click on the main window just after the letter had gone waited more than 20 s so.
         while self.unmaps.pending_events():
-            if self.unmaps.next_event().type == X.UnmapNotify:
+            unmapped = self.unmaps.next_event()
+            if unmapped.type != X.UnmapNotify:
+                continue
+            if self.screen.clicks_follow_the_picture:
                 self.shown.clear()
+            else:
+                self.shown.discard(unmapped.window.id)
         if window.id in self.shown:
             return
         self.unmaps.create_resource_object("window", window.id).change_attributes(
