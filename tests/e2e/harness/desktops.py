@@ -369,6 +369,10 @@ def accepts(path):
     return True
 
 
+# The program in which mutter 48 and later draw the frames of X windows.
+MUTTER_FRAMES = Path("/usr/libexec/mutter-x11-frames")
+
+
 def mutter_serving(desktop, mutter):
     # mutter takes its names on the bus from its main loop: once they are there, it serves.
     return mutter.poll() is None and desktop.has_owner(MutterKeyboard.SERVICE)
@@ -386,6 +390,10 @@ class MutterX11(XDesktop):
                                       self.env)
         self.wait_until_started("mutter", "mutter",
                                 lambda: mutter_serving(self, mutter) and self.wm_running())
+        # mutter 48, which draws the windows' frames in a program of its own, hands each click
+        # on a window it frames to what its compositor shows there; mutter 43 leaves the clicks
+        # to the X server.
+        self.screen.clicks_follow_the_picture = MUTTER_FRAMES.exists()
         self.keyboard = MutterKeyboard(self)
         self.wait_until_keyboard_reaches_x()
 

@@ -43,7 +43,8 @@ class Screen:
     window manager and the mouse are reached through the same connection."""
 
     # Whether a click goes where the compositor shows a window, rather than where the X server
-    # has it: so under GNOME's Wayland session, where mutter hands XWayland each click.
+    # has it: so under GNOME's Wayland session, where mutter hands XWayland each click, and
+    # under mutter 48 on X11 (the desktop says so).
     clicks_follow_the_picture = False
 
     def __init__(self, name, xauthority=None):
