@@ -27,6 +27,8 @@ import threading
 import tty
 from pathlib import Path
 
+from gi.repository import Gio, GLib
+
 from orca import orca_platform
 
 from .waiting import wait_until
@@ -298,10 +300,28 @@ class Orca:
 
     def wait_until_ready(self, seconds=30.0):
         """Waits until Orca has come to read the desktop, once it has greeted the person in speech
-        and in braille, and gives whether it has, speaking through the recorder alone."""
+        and in braille and the accessibility registry lists it as listening for windows made
+        active, and gives whether it has, speaking through the recorder alone. Orca goes on
+        asking for events after its greeting; a program that joins the bus in between reads
+        from the registry that nobody listens for the rest, and tells nobody of them."""
         def greeted(new):
             return GREETING.removesuffix(".") in spoken(new) and GREETING in brailled(new)
-        return greeted(self.wait_until_heard(greeted, seconds)) and RECORDING in self.log()
+        return greeted(self.wait_until_heard(greeted, seconds)) and RECORDING in self.log() \
+            and wait_until(self._listens_for_windows, seconds=seconds)
+
+    def _listens_for_windows(self):
+        registry = Gio.DBusConnection.new_for_address_sync(
+            self.desktop.a11y_address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        try:
+            events = registry.call_sync(
+                "org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                "org.a11y.atspi.Registry", "GetRegisteredEvents", None,
+                GLib.VariantType("(a(ss))"), Gio.DBusCallFlags.NONE, 10000, None).unpack()[0]
+        finally:
+            registry.close_sync(None)
+        # As the registry names them: "Window:Activate:", or "Window:" for all of them.
+        return any(event.lower() in ("window:", "window:activate:") for _, event in events)
 
     def stop(self):
         """Ends Orca and what it started, and keeps its debug log beside the desktop's logs."""
