@@ -181,10 +181,7 @@ class Desktop:
             ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address={fd}",
              f"--address=unix:path={self.env['XDG_RUNTIME_DIR']}/bus"])
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
-        self.bus = Gio.DBusConnection.new_for_address_sync(
-            self.env["DBUS_SESSION_BUS_ADDRESS"],
-            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
-            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        self.bus = bus_at(self.env["DBUS_SESSION_BUS_ADDRESS"])
 
         self.processes.start("at-spi", ["/usr/libexec/at-spi-bus-launcher",
                                         "--launch-immediately"], self.env)
@@ -367,6 +364,13 @@ def accepts(path):
         except OSError:
             return False
     return True
+
+
+def bus_at(address):
+    """A connection of this process's own to the message bus at the address."""
+    return Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
 
 
 # The program in which mutter 48 and later draw the frames of X windows.

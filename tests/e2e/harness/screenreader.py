@@ -31,6 +31,7 @@ from gi.repository import Gio, GLib
 
 from orca import orca_platform
 
+from .desktops import bus_at
 from .waiting import wait_until
 
 # The Orca installed, by its major version, as `orca --version` gives it. What Orca says and shows
@@ -175,6 +176,17 @@ def handled_before_the_key(events, window):
     return False
 
 
+def listens_for_windows(registry):
+    """Whether the accessibility registry, reached through the connection given, lists a
+    listener for windows made active."""
+    events = registry.call_sync(
+        "org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+        "GetRegisteredEvents", None, GLib.VariantType("(a(ss))"), Gio.DBusCallFlags.NONE, 10000,
+        None).unpack()[0]
+    # As the registry names them: "Window:Activate:", or "Window:" for all of them.
+    return any(event.lower() in ("window:", "window:activate:") for _, event in events)
+
+
 def silent_orca(folder, env):
     """Writes a silent Orca's preferences into the folder, and gives the command and the
     environment, made from the one given, that start Orca with them. Its messages and role names
@@ -306,22 +318,13 @@ class Orca:
         from the registry that nobody listens for the rest, and tells nobody of them."""
         def greeted(new):
             return GREETING.removesuffix(".") in spoken(new) and GREETING in brailled(new)
-        return greeted(self.wait_until_heard(greeted, seconds)) and RECORDING in self.log() \
-            and wait_until(self._listens_for_windows, seconds=seconds)
-
-    def _listens_for_windows(self):
-        registry = Gio.DBusConnection.new_for_address_sync(
-            self.desktop.a11y_address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
-            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        if not (greeted(self.wait_until_heard(greeted, seconds)) and RECORDING in self.log()):
+            return False
+        registry = bus_at(self.desktop.a11y_address)
         try:
-            events = registry.call_sync(
-                "org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
-                "org.a11y.atspi.Registry", "GetRegisteredEvents", None,
-                GLib.VariantType("(a(ss))"), Gio.DBusCallFlags.NONE, 10000, None).unpack()[0]
+            return wait_until(lambda: listens_for_windows(registry), seconds=seconds)
         finally:
             registry.close_sync(None)
-        # As the registry names them: "Window:Activate:", or "Window:" for all of them.
-        return any(event.lower() in ("window:", "window:activate:") for _, event in events)
 
     def stop(self):
         """Ends Orca and what it started, and keeps its debug log beside the desktop's logs."""
