@@ -28,9 +28,11 @@ SETTLED = 0.1
 # whose first frame is the screen as it is.
 TRUSTED = 1.0
 # How long a new stream is given for its first frame before another takes its place, twice as
-# long each time. That frame can be dropped in the same way, as the reader's buffers are still
-# being set up, and no other comes while the screen stays as it is; or it comes late, as all of
-# mutter, PipeWire and this process wait for a busy machine.
+# long each time, once its format is agreed. That frame can be dropped in the same way, as the
+# reader's buffers are still being set up, and no other comes while the screen stays as it is; or
+# it comes late, as all of mutter, PipeWire and this process wait for a busy machine. A stream
+# still agreeing its format is waited for, not replaced: on two busy cores, the third stream in
+# turn had not started playing 11 s after it was asked for, and the 20 s were out.
 FIRST_FRAME = 3.0
 
 # WirePlumber watches for nothing but streams: no sound cards, cameras or Bluetooth devices,
@@ -111,8 +113,9 @@ class ScreenCast:
         media = socket.socket(socket.AF_UNIX)
         media.connect(str(self.desktop.folder / "runtime" / "pipewire-0"))
         self.pipeline = Gst.parse_launch(
-            f"pipewiresrc fd={media.detach()} path={nodes[0]} always-copy=true ! videoconvert ! "
-            "video/x-raw,format=RGB ! appsink name=frames max-buffers=1 drop=true sync=false")
+            f"pipewiresrc name=screen fd={media.detach()} path={nodes[0]} always-copy=true ! "
+            "videoconvert ! video/x-raw,format=RGB ! "
+            "appsink name=frames max-buffers=1 drop=true sync=false")
         self.sink = self.pipeline.get_by_name("frames")
         self.pipeline.set_state(Gst.State.PLAYING)
 
@@ -141,7 +144,7 @@ class ScreenCast:
                 raise RuntimeError("mutter's screen cast gave no picture" + self._trouble()
                                    if self.last is None
                                    else f"mutter's screen did not stay still for {SETTLED} s")
-            if self.last is None:
+            if self.last is None and self._set_up():
                 self.stop()
                 self._start()
                 patience *= 2
@@ -157,6 +160,12 @@ class ScreenCast:
         return width, height, [data[row * stride:row * stride + 3 * width]
                                for row in range(height)]
 
+    def _set_up(self):
+        """Whether the stream is set up, its format agreed with mutter: until then no frame can
+        have come, and a stream in its place would only start setting up afresh."""
+        pad = self.pipeline.get_by_name("screen").get_static_pad("src")
+        return pad.get_current_caps() is not None
+
     def _trouble(self):
         """What the stream's own pipeline said of it, to tell why no frame came."""
         said = []
@@ -166,8 +175,10 @@ class ScreenCast:
                              else message.parse_warning())
             said.append(f"{message.src.get_name()}: {error.message} ({detail})")
         _, state, _ = self.pipeline.get_state(0)
-        return (f"; its pipeline is {state.value_nick}, and said:\n" + "\n".join(said) if said
-                else f"; its pipeline is {state.value_nick}, and said nothing was wrong")
+        where = (f"; its pipeline is {state.value_nick}, its format "
+                 + ("agreed" if self._set_up() else "not yet agreed with mutter"))
+        return (f"{where}, and it said:\n" + "\n".join(said) if said
+                else f"{where}, and it said nothing was wrong")
 
     def wait_for_pixels(self, rect):
         """Waits for the screen to settle, and gives what it shows then in a rectangle: rows of

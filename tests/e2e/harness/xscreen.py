@@ -189,27 +189,33 @@ class Screen:
         """Whether the screen shows a part of the window's client area just as the program has
         drawn it there. A compositing window manager makes the screen from the windows' own images,
         and may show a new window faded, scaled or not at all for a while."""
+        seen = self.drawn_and_shown(window, part)
+        return seen is not None and seen[0] == seen[1]
+
+    def drawn_and_shown(self, window, part):
+        """What a part of the window's client area holds as its program has drawn it, and what
+        the screen shows there: two sets of rows of (red, green, blue), of the part that lies on
+        the screen; or None while there is nothing drawn there to see."""
         area = self.client_area(window)
         if area is None:
-            return False
+            return None
         screen = self.display.screen()
         left, top = max(part.left, 0, -area.left), max(part.top, 0, -area.top)
         right = min(part.left + part.width, area.width, screen.width_in_pixels - area.left)
         bottom = min(part.bottom, area.height, screen.height_in_pixels - area.top)
         if right <= left or bottom <= top:
-            return False
+            return None
         drawn_part = Rect(left, top, right - left, bottom - top)
         try:
             drawn = self._rows(window, drawn_part)
         except (BadMatch, BadWindow):
-            return False
+            return None
         # A window that its program has not drawn yet is black, under a compositing window
         # manager, and its frame's place on the screen black too: there is nothing to see there
         # yet, let alone to click.
         if all(pixel == (0, 0, 0) for row in drawn for pixel in row):
-            return False
-        return drawn == self.pixels(drawn_part._replace(left=area.left + left,
-                                                        top=area.top + top))
+            return None
+        return drawn, self.pixels(drawn_part._replace(left=area.left + left, top=area.top + top))
 
     def button_down(self):
         """Whether the X server has the first mouse button down."""
@@ -364,14 +370,12 @@ class Mouse:
         self.unmaps.close()
 
     def click(self, window, point, times=1, paced=True):
-        """Moves the pointer to a point of a window's client area, once the screen shows the
-        window there, and clicks there: at a quick person's pace, or with no pause between the
-        clicks, as fast as the X server takes them."""
+        """Moves the pointer to a point of a window's client area and, once the screen shows the
+        window there, clicks: at a quick person's pace, or with no pause between the clicks, as
+        fast as the X server takes them."""
         self.wait_until_shown(window, point)
+        self.move_to(window, point)
         display = self.screen.display
-        area = self.screen.client_area(window)
-        xtest.fake_input(display, X.MotionNotify, x=area.left + point[0], y=area.top + point[1])
-        display.sync()
         for _ in range(times):
             for kind, down in ((X.ButtonPress, True), (X.ButtonRelease, False)):
                 xtest.fake_input(display, kind, 1)
@@ -386,9 +390,17 @@ class Mouse:
                     time.sleep(KEYSTROKE)
         display.sync()
 
+    def move_to(self, window, point):
+        """Moves the pointer to a point of a window's client area, wherever the window is."""
+        area = self.screen.client_area(window)
+        if area is not None:
+            xtest.fake_input(self.screen.display, X.MotionNotify, x=area.left + point[0],
+                             y=area.top + point[1])
+        self.screen.display.sync()
+
     def wait_until_shown(self, window, point):
         """Waits, once each time the window is mapped, until the screen shows it where it is to
-        be clicked."""
+        be clicked, with the pointer there."""
         # mutter 48 keeps a button grab of its own on the windows it frames, so each click on
         # them goes to mutter first; it hands the click on only where its compositor shows the
         # window, and one on a window still zooming in as it comes up is lost. A person clicks
@@ -412,10 +424,27 @@ class Mouse:
         self.unmaps.create_resource_object("window", window.id).change_attributes(
             event_mask=X.StructureNotifyMask)
         self.unmaps.sync()
-        # A few pixels each way. On two busy cores, mutter 43 showed Pobbin's new window black
-        # for longer than 10 s, as yet undrawn.
+        # A few pixels each way.
         around = Rect(point[0] - 4, point[1] - 4, 9, 9)
-        shown = wait_until(lambda: self.screen.shows(window, around), seconds=20.0)
+        # A person moves the pointer onto what they see drawn and are about to click, and clicks
+        # once the screen shows it there, as now drawn or as drawn a moment before. On two busy
+        # cores, mutter 43 at times went on showing the window as it was before its latest
+        # drawing until the next: a new window black, its program idle, for good while nothing
+        # changed in it, until the pointer coming onto the window's button showed it at once; or,
+        # with the pointer there first, the button as it was before the pointer lit it up.
+        drawings = []
+
+        def shown_with_pointer_there():
+            seen = self.screen.drawn_and_shown(window, around)
+            if seen is None:
+                return False
+            drawn, shown = seen
+            if drawn not in drawings:
+                drawings.append(drawn)
+            self.move_to(window, point)
+            return shown in drawings
+
+        shown = wait_until(shown_with_pointer_there, seconds=20.0)
         assert shown, "the screen does not show the window where it is to be clicked"
         self.shown.add(window.id)
 
