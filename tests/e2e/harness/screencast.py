@@ -76,8 +76,10 @@ class ScreenCast:
         self.session = None
         self.pipeline = None
         self.sink = None
+        # The last frame, its picture, when it came, and when the picture last changed.
         self.last = None
-        self.came = 0.0
+        self.picture = None
+        self.came = self.changed = 0.0
 
     def _call(self, path, interface, method, parameters=None, reply=None):
         return self.desktop.call(SERVICE, path, interface, method, parameters, reply)
@@ -128,13 +130,24 @@ class ScreenCast:
         if self.pipeline is None:
             self._start()
         # mutter sends a frame a moment after the screen changes, and none while it stays as it
-        # is: the newest frame is the screen once no other has followed it for a while. Each
-        # look waits that while for a frame.
+        # is: the newest frame is the screen once no other has followed it for a while, or none
+        # that shows anything new. Each look waits that while for a frame.
+        frames = changes = 0
+
         def settled():
+            nonlocal frames, changes
             sample = self.sink.emit("try-pull-sample", int(SETTLED * Gst.SECOND))
-            if sample is not None:
-                self.last, self.came = sample, time.monotonic()
-            return sample is None and self.last is not None
+            if sample is None:
+                return self.last is not None
+            buffer = sample.get_buffer()
+            picture = buffer.extract_dup(0, buffer.get_size())
+            now = time.monotonic()
+            frames += 1
+            if picture != self.picture:
+                changes += 1
+                self.changed = now
+            self.last, self.picture, self.came = sample, picture, now
+            return now - self.changed >= SETTLED
 
         deadline = time.monotonic() + seconds
         patience = FIRST_FRAME
@@ -143,7 +156,8 @@ class ScreenCast:
             if time.monotonic() >= deadline:
                 raise RuntimeError("mutter's screen cast gave no picture" + self._trouble()
                                    if self.last is None
-                                   else f"mutter's screen did not stay still for {SETTLED} s")
+                                   else f"mutter's screen did not stay still for {SETTLED} s: "
+                                   f"{frames} frames in {seconds:g} s, {changes} of them new")
             if self.last is None and self._set_up():
                 self.stop()
                 self._start()
@@ -154,8 +168,7 @@ class ScreenCast:
         caps = sample.get_caps().to_string()
         width, height = (int(re.search(rf"\b{name}=\(int\)(\d+)", caps).group(1))
                          for name in ("width", "height"))
-        buffer = sample.get_buffer()
-        data = buffer.extract_dup(0, buffer.get_size())
+        data = self.picture
         stride = len(data) // height
         return width, height, [data[row * stride:row * stride + 3 * width]
                                for row in range(height)]

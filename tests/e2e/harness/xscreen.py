@@ -396,7 +396,7 @@ class Mouse:
         if area is not None:
             xtest.fake_input(self.screen.display, X.MotionNotify, x=area.left + point[0],
                              y=area.top + point[1])
-        self.screen.display.sync()
+            self.screen.display.sync()
 
     def wait_until_shown(self, window, point):
         """Waits, once each time the window is mapped, until the screen shows it where it is to
