@@ -154,10 +154,13 @@ class ScreenCast:
         while not wait_until(settled, seconds=min(patience, deadline - time.monotonic()),
                              every=0):
             if time.monotonic() >= deadline:
+                # A frame that came with the last look is the screen if none follows it.
+                if self.last is not None and settled():
+                    break
                 raise RuntimeError("mutter's screen cast gave no picture" + self._trouble()
                                    if self.last is None
                                    else f"mutter's screen did not stay still for {SETTLED} s: "
-                                   f"{frames} frames in {seconds:g} s, {changes} of them new")
+                                   f"of {frames} frames in {seconds:g} s, {changes} new")
             if self.last is None and self._set_up():
                 self.stop()
                 self._start()
