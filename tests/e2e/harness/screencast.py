@@ -126,7 +126,9 @@ class ScreenCast:
         RGB bytes). On two busy cores, three streams in turn gave no frame within 10 s."""
         if self.pipeline is not None and time.monotonic() - self.came > TRUSTED:
             self.stop()
-            self.last = None
+            # The new stream's first frame is the screen as it is, new whatever it shows, and
+            # stands for the while the screen needs to be taken as still.
+            self.last = self.picture = None
         if self.pipeline is None:
             self._start()
         # mutter sends a frame a moment after the screen changes, and none while it stays as it
