@@ -21,6 +21,7 @@ from pathlib import Path
 from gi.repository import Gio, GLib
 from Xlib import X
 
+from .heldkeys import HeldKeys
 from .keyboards import MutterKeyboard, MutterXKeyboard, XTestKeyboard
 from .screencast import ScreenCast, start_media_server
 from .waiting import wait_until
@@ -121,6 +122,7 @@ class Desktop:
         self.processes = Processes(self.folder / "logs")
         self.env = private_environment(self.folder)
         self.a11y_address = None
+        self.held_keys = None
         self.keyboard = None
         self.assistive_tool = False
 
@@ -128,6 +130,8 @@ class Desktop:
         self.start_buses()
 
     def stop(self):
+        if self.held_keys is not None:
+            self.held_keys.close()
         self.processes.stop_all()
 
     def screenshot(self, path):
@@ -192,6 +196,7 @@ class Desktop:
         # registers on it.
         self.a11y_address = self.call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
                                       "GetAddress")[0]
+        self.held_keys = HeldKeys(self.a11y_address)
 
     def call(self, name, path, interface, method, parameters=None, reply="(s)"):
         result = self.bus.call_sync(name, path, interface, method, parameters,

@@ -224,15 +224,19 @@ class Pobbin:
             self.desktop.wait_until_input_delivered()
             for _ in range(2):
                 self.window_manager.ping_and_wait_for_answer(self.main)
-            return
-        if self.keyboard is not None:
-            self._wait_until_wayland_keys_read()
-        # Qt may deliver the keys it reads in one pass of its event loop only in the next. It
-        # answers the bus from its event loop too, and a call asked for once the one before is
-        # answered comes in a later pass: the first answer may come in the pass that read the
-        # keys, the third comes after the pass that delivered them.
-        for _ in range(3):
-            self.accessible.text()
+        else:
+            if self.keyboard is not None:
+                self._wait_until_wayland_keys_read()
+            # Qt may deliver the keys it reads in one pass of its event loop only in the next.
+            # It answers the bus from its event loop too, and a call asked for once the one
+            # before is answered comes in a later pass: the first answer may come in the pass
+            # that read the keys, the third comes after the pass that delivered them.
+            for _ in range(3):
+                self.accessible.text()
+        # With an assistive tool about, a key read is handed on only once the accessibility
+        # registry has answered for it.
+        if self.desktop.held_keys is not None:
+            self.desktop.held_keys.wait_until_let_through(self.pid)
 
     def _wait_until_wayland_keys_read(self):
         """Waits until Pobbin has read as many key events as mutter's keyboard has been sent
