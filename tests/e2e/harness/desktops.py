@@ -66,10 +66,13 @@ class Processes:
     def start(self, name, command, env, ends_its_group=False, **options):
         """Starts a program; one that ends its group is asked to end alone, and ends what it
         started itself."""
+        # A process group, not a session: the kernel gives each session a scheduling group of
+        # its own, and on a busy machine Linux 6.18 left mutter in such a group, runnable, with
+        # no time at all from a second after its start until the test gave up on it a minute
+        # on. The sandbox gives the whole run one session, apart from the terminal's.
         with open(self.folder / f"{name}.log", "wb") as log:
             process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=log,
-                                       stderr=subprocess.STDOUT, start_new_session=True,
-                                       **options)
+                                       stderr=subprocess.STDOUT, process_group=0, **options)
         process.name = name
         process.ends_its_group = ends_its_group
         self.running.append(process)
