@@ -19,32 +19,27 @@ BUS = ("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus")
 ASKED = "NotifyListenersSync"
 
 
-def _connection(address):
-    return Gio.DBusConnection.new_for_address_sync(
-        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
-        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
-
-
 class HeldKeys:
     """Every key a program has asked the registry about on one accessibility bus, and which are
     answered, seen as a monitor of that bus sees its messages: in the order the bus passes them
     on."""
 
-    def __init__(self, address):
+    def __init__(self, monitor, asker):
+        """Given two connections of this process's own to the bus: one to become its monitor,
+        and one to ask programs through, as a monitor may send nothing."""
         self._lock = threading.Lock()
         # The questions not yet answered, by who asked and the number of the asking message.
         self._unanswered = set()
         # How many answers each program has given each connection.
         self._answers = {}
-        self._monitor = _connection(address)
+        self._monitor = monitor
         self._monitor.add_filter(self._seen)
         self._monitor.call_sync(
             BUS[0], BUS[1], "org.freedesktop.DBus.Monitoring", "BecomeMonitor",
             GLib.Variant("(asu)", ([f"type='method_call',member='{ASKED}'", "type='method_return'",
                                     "type='error'"], 0)),
             None, Gio.DBusCallFlags.NONE, 10000, None)
-        # Where this process asks the programs; a monitor may send nothing.
-        self._asker = _connection(address)
+        self._asker = asker
         self._names = {}
 
     def close(self):
@@ -90,18 +85,20 @@ class HeldKeys:
     def _ask(self, name):
         """Asks the program for its name, which Qt answers from its event loop, and gives how
         many answers the monitor had seen from it before."""
-        with self._lock:
-            before = self._answers.get((name, self._asker.get_unique_name()), 0)
+        before = self._answers_to_me(name)
         self._asker.call_sync(name, "/org/a11y/atspi/accessible/root",
                               "org.freedesktop.DBus.Properties", "Get",
                               GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", "Name")),
                               GLib.VariantType("(v)"), Gio.DBusCallFlags.NONE, 10000, None)
         return before
 
-    def _counted(self, name):
+    def _answers_to_me(self, name):
         with self._lock:
-            return (self._answers.get((name, self._asker.get_unique_name()), 0),
-                    sum(1 for asker, _ in self._unanswered if asker == name))
+            return self._answers.get((name, self._asker.get_unique_name()), 0)
+
+    def _unanswered_from(self, name):
+        with self._lock:
+            return sum(1 for asker, _ in self._unanswered if asker == name)
 
     def wait_until_let_through(self, pid):
         """Waits until the program of that process has handled every key it has read so far:
@@ -119,10 +116,10 @@ class HeldKeys:
             if "UnknownObject" in error.message:
                 return
             raise
-        wait_until(lambda: self._counted(name)[0] > before)
+        wait_until(lambda: self._answers_to_me(name) > before)
         # An answer still due after this bound has long been given up by Qt, which then hands
         # the key on by itself.
-        wait_until(lambda: self._counted(name)[1] == 0, seconds=20.0)
+        wait_until(lambda: self._unanswered_from(name) == 0, seconds=20.0)
         # Qt hands on the keys as it handles the answers, in a pass of its event loop, and
         # delivers them in a later pass; a question asked once the one before is answered comes
         # after that.
