@@ -36,6 +36,15 @@ package_check_packages=(desktop-file-utils appstream lintian binutils-mingw-w64-
 # sees windows painted and clicks them.
 bench_packages=(libbenchmark-dev pkgconf libxcb1-dev libxcb-damage0-dev libxcb-xtest0-dev)
 
+# To build Pobbin for Windows (scripts/windows): mingw-w64, and what makes the zip and installer.
+windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev nsis icoutils python3)
+# To test it: wine and its fonts, the desktop it runs on, the tests' sandbox, and what the tests
+# import and run as they are collected, the screen reader's and the media server's modules among
+# them.
+windows_test_packages=(wine wine64 fonts-wine xvfb openbox bubblewrap dbus-daemon at-spi2-core
+    python3-pytest python3-pytest-timeout python3-pytest-forked python3-xlib python3-pyatspi
+    python3-gst-1.0 orca xclip unzip)
+
 # Runs apt-get as root: directly when root already, through sudo otherwise.
 apt_get()
 {
