@@ -73,28 +73,21 @@ def differing(pixels, others):
 
 
 def letter_shot(screen, pobbin):
-    """The letter's client area as the screen shows it, once it is drawn: when it shows
-    something other than what lay there before, and a second look finds the same."""
-    underneath = screen.pixels(LETTER)
+    """The letter's client area as the screen shows it, once the screen shows it just as Pobbin
+    has drawn it. A compositing window manager fades a new letter in over what lay there, and on
+    a busy machine its screen may stand still half way: two looks alike are not enough."""
     letter = pobbin.press_and_wait_for_letter(key="space")
-    area = screen.client_area(letter)
-    looks = [underneath]
+    whole = LETTER._replace(left=0, top=0)
 
-    def look():
-        looks.append(screen.pixels(area))
-        del looks[:-2]
-        return looks[:]
+    def as_drawn(seen):
+        return seen is not None and seen[0] == seen[1]
 
-    def drawn(last_two):
-        before, shot = last_two
-        return colours(shot) > 1 and shot != underneath and shot == before
-
-    last_two = wait_until(look, until=drawn)
-    # Pixels by the thousand would say little: what they are like is told instead.
-    assert drawn(last_two), \
-        f"the letter was never drawn, or never stopped changing: it last showed " \
-        f"{colours(last_two[1])} colours, in {differing(*last_two)} pixels other than before"
-    return last_two[1]
+    seen = wait_until(lambda: screen.drawn_and_shown(letter, whole), until=as_drawn, seconds=20)
+    assert seen is not None, "the letter was never drawn"
+    # Pixels by the thousand would say little: how many differ is told instead.
+    assert as_drawn(seen), \
+        f"the screen never showed the letter as Pobbin drew it: {differing(*seen)} pixels differ"
+    return seen[1]
 
 
 @pytest.mark.parametrize("label", LETTER_LABELS)
