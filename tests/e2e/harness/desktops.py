@@ -199,7 +199,7 @@ class Desktop:
         # registers on it.
         self.a11y_address = self.call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
                                       "GetAddress")[0]
-        self.held_keys = HeldKeys(*(bus_at(self.a11y_address) for _ in range(2)))
+        self.held_keys = HeldKeys(bus_at(self.a11y_address), bus_at(self.a11y_address))
 
     def call(self, name, path, interface, method, parameters=None, reply="(s)"):
         result = self.bus.call_sync(name, path, interface, method, parameters,
