@@ -14,18 +14,21 @@ build_packages+=(libx11-dev)
 # The icons are made at build time from the drawings in resources/.
 build_packages+=(imagemagick librsvg2-bin)
 
-# To test it as a person would, on desktops of the tests' own: X servers and the window managers
-# of three desktop families, Wayland compositors with Qt's Wayland plugin, the buses, a sandbox
-# to keep them apart from the person's own, and pytest with its helpers and X's Python client.
-test_packages=(xvfb openbox metacity mutter weston qt6-wayland dbus-daemon at-spi2-core bubblewrap)
-test_packages+=(python3-pytest python3-pytest-timeout python3-pytest-forked python3-xlib python3-pyatspi)
-# The screen reader whose speech and braille the tests read, the clipboard through which they
-# read the field, and the fonts of a desktop that has neither of the letter's own.
-test_packages+=(orca xclip fontconfig fonts-dejavu-core)
-# GNOME's Wayland session with X11 programs: mutter's X server, and the media server through
-# which mutter shows its screen, read with GStreamer.
-test_packages+=(xwayland pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-plugins-base)
-test_packages+=(python3-gst-1.0)
+# To test it as a person would, on desktops of the tests' own. Every desktop's session: an X
+# server with openbox's window manager, the buses, a sandbox to keep them apart from the
+# person's own, and pytest with its helpers, X's Python client, the accessibility library and
+# GStreamer's (which the tests import as they are collected); the screen reader whose speech and
+# braille the tests read, and the clipboard through which they read the field.
+session_test_packages=(xvfb openbox dbus-daemon at-spi2-core bubblewrap)
+session_test_packages+=(python3-pytest python3-pytest-timeout python3-pytest-forked python3-xlib)
+session_test_packages+=(python3-pyatspi python3-gst-1.0 orca xclip)
+# On Linux, the window managers of two more desktop families, Wayland compositors with Qt's
+# Wayland plugin, and the fonts of a desktop that has neither of the letter's own; GNOME's Wayland
+# session with X11 programs: mutter's X server, and the media server through which mutter shows
+# its screen, read with GStreamer.
+test_packages=("${session_test_packages[@]}" metacity mutter weston qt6-wayland fontconfig)
+test_packages+=(fonts-dejavu-core xwayland pipewire wireplumber gstreamer1.0-pipewire)
+test_packages+=(gstreamer1.0-plugins-base)
 
 # To build the Debian package (Debian's build flags; the library dependencies, which CPack reads
 # with file), and to check it and the Windows resource script, with its icon.
@@ -38,12 +41,8 @@ bench_packages=(libbenchmark-dev pkgconf libxcb1-dev libxcb-damage0-dev libxcb-x
 
 # To build Pobbin for Windows (scripts/windows): mingw-w64, and what makes the zip and installer.
 windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev nsis icoutils python3)
-# To test it: wine and its fonts, the desktop it runs on, the tests' sandbox, and what the tests
-# import and run as they are collected, the screen reader's and the media server's modules among
-# them.
-windows_test_packages=(wine wine64 fonts-wine xvfb openbox bubblewrap dbus-daemon at-spi2-core
-    python3-pytest python3-pytest-timeout python3-pytest-forked python3-xlib python3-pyatspi
-    python3-gst-1.0 orca xclip unzip)
+# To test it: the session the tests run on, with wine and its fonts, and unzip for the zip.
+windows_test_packages=("${session_test_packages[@]}" wine wine64 fonts-wine unzip)
 
 # Runs apt-get as root: directly when root already, through sudo otherwise.
 apt_get()

@@ -116,6 +116,9 @@ class Desktop:
     name = None
     x11 = False
     wayland = False
+    # The programs that a desktop of this kind starts, itself or through what it starts, each
+    # class naming those of its own: a screen reader and Pobbin may run on any of them.
+    programs = ("dbus-daemon", "at-spi-bus-launcher", "at-spi2-registryd", "orca", "Pobbin")
     # Whether tests run here only when it is asked for by name.
     opt_in = False
 
@@ -240,6 +243,7 @@ class XDesktop(Desktop):
     """An Xvfb screen with a window manager of a person's desktop."""
 
     x11 = True
+    programs = ("Xvfb",)
     size = "1280x1024x24"
     # Whether the window manager moves a window that would run off the screen back onto it.
     keeps_windows_on_screen = False
@@ -300,6 +304,7 @@ class XDesktop(Desktop):
 
 class Openbox(XDesktop):
     name = "openbox"
+    programs = ("openbox",)
 
     def start_window_manager(self):
         # openbox names itself on the screen before it has taken its keys, such as alt+F4; it
@@ -312,6 +317,7 @@ class Openbox(XDesktop):
 
 class Metacity(XDesktop):
     name = "metacity"
+    programs = ("metacity",)
 
     def start_window_manager(self):
         self.processes.start("metacity", ["metacity", "--sm-disable"], self.env)
@@ -346,6 +352,7 @@ class Weston(WaylandDesktop):
 
     name = "weston"
     compositor = "weston"
+    programs = ("weston",)
 
     def compositor_command(self, socket_name):
         # No idle timeout blanks the output. The output is drawn, as a person's is, and weston's
@@ -395,6 +402,7 @@ class MutterX11(XDesktop):
     mutter as from a keyboard on a GNOME desktop."""
 
     name = "mutter-x11"
+    programs = ("mutter", "mutter-x11-frames")
     keeps_windows_on_screen = True
 
     def start_window_manager(self):
@@ -436,6 +444,7 @@ class MutterWayland(WaylandDesktop):
 
     name = "mutter-wayland"
     compositor = "mutter"
+    programs = ("mutter", "pipewire", "wireplumber")
     cast = None
 
     def compositor_command(self, socket_name):
@@ -469,6 +478,7 @@ class MutterXWayland(MutterX11):
     holds no picture; keys come through mutter."""
 
     name = "mutter-xwayland"
+    programs = ("Xwayland", "pipewire", "wireplumber")
     cast = None
 
     def start(self):
@@ -600,9 +610,18 @@ def mutter_manages_x11():
     return "--x11" in said
 
 
+def programs_of(desktop):
+    """The programs that the desktop starts: those its class names, and those of the classes it
+    is made from."""
+    return {program for kind in desktop.__mro__ for program in vars(kind).get("programs", ())}
+
+
 # The desktops this machine can start: mutter on X11 only where mutter still has it.
 DESKTOPS = {desktop.name: desktop
             for desktop in (Openbox, Metacity, *([MutterX11] if mutter_manages_x11() else []),
                             MutterXWayland, Weston, MutterWayland, Wine)}
+# Every program that a desktop here may start: continuous integration looks for them after a run,
+# to see that the tests left none running.
+PROGRAMS = tuple(sorted(set().union(*map(programs_of, DESKTOPS.values()))))
 X11 = tuple(name for name, desktop in DESKTOPS.items() if desktop.x11 and not desktop.opt_in)
 WAYLAND = tuple(name for name, desktop in DESKTOPS.items() if desktop.wayland)

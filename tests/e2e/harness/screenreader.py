@@ -210,20 +210,27 @@ def silent_orca(folder, env):
     return ["orca"], env
 
 
-def speech_synthesisers():
-    """The speech synthesisers running where the tests run: speech-dispatcher and its modules, by
-    the program each process runs. Not by the names the kernel gives processes, cut to 15
-    characters, which would count speech-dispatcher's maintainer script, run by apt as it installs
-    the synthesiser, as the synthesiser itself; continuous integration tells them apart so too."""
-    programs = []
+# Speech synthesisers, by the program that each process runs: speech-dispatcher and its modules.
+SYNTHESISER = re.compile(r"speech-dispatcher|sd_.*|espeak.*")
+
+
+def running_programs():
+    """Each process running where the tests run, as its process ID and the program it runs, by
+    its command's first word without its folder. Not by the names the kernel gives processes, cut
+    to 15 characters, which would count speech-dispatcher's maintainer script, run by apt as it
+    installs the synthesiser, as the synthesiser itself."""
     for cmdline in Path("/proc").glob("[0-9]*/cmdline"):
         try:
             program = cmdline.read_bytes().split(b"\0")[0].decode(errors="replace")
         except OSError:
             continue
-        programs.append(program.rsplit("/", 1)[-1])
-    return sorted(p for p in programs
-                  if re.fullmatch(r"speech-dispatcher|sd_.*|espeak.*", p))
+        yield int(cmdline.parent.name), program.rsplit("/", 1)[-1]
+
+
+def speech_synthesisers():
+    """The speech synthesisers running where the tests run; continuous integration looks for them
+    too, by the same means."""
+    return sorted(program for _, program in running_programs() if SYNTHESISER.fullmatch(program))
 
 
 class Orca:
