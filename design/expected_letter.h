@@ -51,8 +51,7 @@ inline QStringList designedPieces(std::string_view label)
     QStringList pieces;
     for (const DesignedPiece &piece : designedLetter) {
         if (piece.label == label)
-            pieces << (piece.words.empty() ? runPiece(piece.spaces)
-                                           : fromDesign(piece.words));
+            pieces << (piece.words.empty() ? runPiece(piece.spaces) : fromDesign(piece.words));
     }
     if (pieces.isEmpty())
         throw std::out_of_range("design/letter.txt has no such label");
