@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string_view>
 
+// The design's words are plain ASCII.
 inline QString fromDesign(std::string_view words)
 {
     return QString::fromLatin1(words.data(), qsizetype(words.size()));
