@@ -99,7 +99,8 @@ void TestReplySequence::restartStartsOver()
     QCOMPARE(sequence.PressCount(), 1);
 
     const PressOutcome outcome = sequence.Press();
-    QCOMPARE(outcome.ReplyText, std::string_view("Thanks!"));
+    const std::string first = expectedReplies().front();
+    QCOMPARE(outcome.ReplyText, std::string_view(first));
     QVERIFY(!outcome.ShowLetter);
 }
 

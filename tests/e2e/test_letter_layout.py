@@ -8,7 +8,7 @@ import statistics
 import pytest
 
 from harness.accessible import labels
-from harness.design import LETTER, LETTER_ENDS, LETTER_LABELS, LETTER_LINES, Rect, runs_of_spaces
+from harness.design import LETTER, LETTER_LABELS, LETTER_LINES, Rect, runs_of_spaces
 from harness.waiting import stays_unchanged, wait_until
 
 
@@ -80,10 +80,7 @@ def test_letter_through_the_accessibility_bus(pobbin, accessibility):
     letter = app.press_and_wait_for_letter()
 
     lines = [label.name.split("\n") for label in labels(letter)]
-    assert [(label[0], label[-1]) for label in lines] == LETTER_ENDS, \
-        "the letter's labels do not begin and end as the letter does"
-    assert [[line.split(" ")[0] for line in label] for label in lines] == \
-        list(LETTER_LINES.values()), "the letter's lines do not begin as the letter's do"
+    assert lines == list(LETTER_LINES.values()), "the letter's labels do not read as the letter does"
     runs = [run for label in labels(letter) for run in runs_of_spaces(label.name)]
     assert runs == [], "the letter's runs of spaces are read out"
 

@@ -315,9 +315,10 @@ void TestForm1::pressErasesTypedText_data()
 {
     QTest::addColumn<int>("pressesBefore");
     QTest::addColumn<QString>("after");
-    QTest::newRow("replaced by the first reply") << 0 << "Thanks!";
-    QTest::newRow("replaced by the last warning") << 10 << "THIS IS THE LAST WARNING STOP";
-    QTest::newRow("left erased by the letter") << 11 << "";
+    QTest::newRow("replaced by the first reply") << 0 << QString::fromStdString(replies.front());
+    QTest::newRow("replaced by the last warning")
+        << replyCount - 1 << QString::fromStdString(replies.back());
+    QTest::newRow("left erased by the letter") << replyCount << "";
 }
 
 void TestForm1::pressErasesTypedText()

@@ -3,6 +3,7 @@
 
 #include "accessibility.h"
 #include "expected_geometry.h"
+#include "expected_letter.h"
 #include "form2.h"
 #include "letterlabel.h"
 
@@ -14,21 +15,6 @@
 #include <QWindow>
 
 namespace {
-
-// The lengths of the runs of two spaces or more, in order: where the letter's text is laid out.
-QList<int> spaceRuns(const QString &text)
-{
-    QList<int> runs;
-    for (qsizetype i = 0; i < text.size();) {
-        qsizetype end = i;
-        while (end < text.size() && text[end] == QLatin1Char(' '))
-            ++end;
-        if (end - i >= 2)
-            runs << int(end - i);
-        i = end > i ? end : i + 1;
-    }
-    return runs;
-}
 
 class ShowCount : public QObject
 {
@@ -115,34 +101,25 @@ void TestForm2::geometry()
 void TestForm2::texts_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("length");
-    QTest::addColumn<QString>("start");
-    QTest::addColumn<QString>("end");
-    QTest::addColumn<QList<int>>("runs");
-    QTest::newRow("warning") << "Label1" << 735 << "Dear Sir or Madam:"
-                             << "Abused Buttons WILL FINE YOU $20." << QList<int> {106, 2, 2, 146};
-    QTest::newRow("enclosure") << "Label2" << 1024
-                               << "enclosure: Message from oppressed complaintant"
-                               << "P.S.  I will definitely attend the annual meeting "
-                               << QList<int> {45, 41, 2, 224, 124, 269, 2};
+    QTest::newRow("warning") << "Label1";
+    QTest::newRow("enclosure") << "Label2";
 }
 
+// Each label's text is the letter's as designed, word for word and space for space.
 void TestForm2::texts()
 {
     QFETCH(QString, name);
-    QFETCH(int, length);
-    QFETCH(QString, start);
-    QFETCH(QString, end);
-    QFETCH(QList<int>, runs);
 
     auto *label = form->findChild<QLabel *>(name);
     QVERIFY(label);
     const QString text = label->text();
-    QCOMPARE(text.size(), length);
-    QVERIFY(text.startsWith(start));
-    QVERIFY(text.endsWith(end));
+    // Piece by piece, so that a failure shows the first piece that differs.
+    const QStringList pieces = letterPieces(text);
+    const QStringList designed = designedPieces("Form2." + name.toStdString());
+    for (qsizetype i = 0; i < qMin(pieces.size(), designed.size()); ++i)
+        QCOMPARE(pieces[i], designed[i]);
+    QCOMPARE(pieces.size(), designed.size());
     QVERIFY(!text.contains(QLatin1Char('\n')));
-    QCOMPARE(spaceRuns(text), runs);
     // Rich text would collapse the runs of spaces.
     QCOMPARE(label->textFormat(), Qt::PlainText);
 }
@@ -164,25 +141,11 @@ void TestForm2::readsAsLetter_data()
     QTest::newRow("144 spaces leave a blank line") << run(144) << "a\n\nb";
     QTest::newRow("several runs") << QString(50, u' ') + run(200) << "\na\n\nb";
 
-    QTest::newRow("warning")
-        << Form2().findChild<QLabel *>("Label1")->text()
-        << "Dear Sir or Madam:\n"
-           "It has come to our attention that you have been harassing a button.  Although most "
-           "buttons are understanding about this kind of thing(being repeatedly pressed) some "
-           "buttons have decided to form a support group and have a petition to raise funds to "
-           "provide a secure place for rest and relaxation.  Due to the large number of requests, "
-           "this warning has been installed:\n\n"
-           "IF YOU KEEP PRESSING THIS BUTTON The Federation for Oppressed and Abused Buttons "
-           "WILL FINE YOU $20.";
-    QTest::newRow("enclosure")
-        << Form2().findChild<QLabel *>("Label2")->text()
-        << "enclosure: Message from oppressed complaintant\n"
-           "Dear Federation for Oppressed and Abused Buttons:\n"
-           "As I have been able to secure your assistance before, I beg your help in stopping "
-           "the on going abuse I am once again forced to endure.  THIS GUY WILL NOT STOP!\n\n"
-           "Sincerely,\n"
-           "Push Me\n\n"
-           "P.S.  I will definitely attend the annual meeting ";
+    // The letter reads with its lines where the design ends them.
+    QTest::newRow("warning") << Form2().findChild<QLabel *>("Label1")->text()
+                             << designedReading("Form2.Label1");
+    QTest::newRow("enclosure") << Form2().findChild<QLabel *>("Label2")->text()
+                               << designedReading("Form2.Label2");
 }
 
 void TestForm2::readsAsLetter()
@@ -222,9 +185,9 @@ void TestForm2::exposedToScreenReaders_data()
     // A dialog, which a screen reader reads out whole as it comes up.
     QTest::newRow("window") << "Form2" << QAccessible::Dialog << "Complaint Letter";
     QTest::newRow("Label1") << "Label1" << QAccessible::StaticText
-                            << "Dear Sir or Madam:\nIt has come to our attention";
+                            << designedReading("Form2.Label1");
     QTest::newRow("Label2") << "Label2" << QAccessible::StaticText
-                            << "enclosure: Message from oppressed complaintant\nDear Federation";
+                            << designedReading("Form2.Label2");
     QTest::newRow("OK") << "Command1" << QAccessible::Button << "OK";
 }
 

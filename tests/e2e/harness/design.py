@@ -1,8 +1,9 @@
 # SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
 # SPDX-License-Identifier: MIT
-"""Pobbin as it was designed: the replies in order, and where its windows and controls lie.
+"""Pobbin as it was designed: the replies in order, where its windows and controls lie, and what
+the letter says.
 
-Both come from the lists in design/ that every test and benchmark holds the program against.
+All come from the lists in design/ that every test and benchmark holds the program against.
 Every place a test clicks and every part of the screen it looks at is worked out from them here.
 """
 
@@ -78,22 +79,40 @@ OK_POINT = OK.centre
 # The letter's labels as they can be seen: Label2 runs on under OK, which hides its end.
 LETTER_LABELS = {"Label1": LABEL1, "Label2": LABEL2.above(OK.top)}
 
-# The letter as it reads, by the first word of each of its lines ("" for a blank line).
-LETTER_LINES = {
-    "Label1": ["Dear", "It", "", "IF"],
-    "Label2": ["enclosure:", "Dear", "As", "", "Sincerely,", "Push", "", "P.S."],
-}
-# The first and the last words of each label, as a screen reader reads them.
-LETTER_ENDS = [
-    ("Dear Sir or Madam:",
-     "IF YOU KEEP PRESSING THIS BUTTON The Federation for Oppressed and Abused Buttons WILL FINE "
-     "YOU $20."),
-    ("enclosure: Message from oppressed complaintant",
-     "P.S.  I will definitely attend the annual meeting "),
-]
+def _read_letter():
+    """Each label's text as the letter reads, from the pieces of design/letter.txt: its words, and
+    its runs of spaces, where a run that ends a line is a line break, or two before a blank line."""
+    reads_as = {"new line": "\n", "blank line": "\n\n"}
+    readings, label, run_last = {}, None, False
+    lines = (DESIGN / "letter.txt").read_text(encoding="ascii").splitlines()
+    for number, line in enumerate(lines, start=1):
+        if not line.strip() or line.startswith("#"):
+            continue
+        heading = re.fullmatch(r"\[Form2\.(\w+)\]", line)
+        run = re.fullmatch(r"([1-9][0-9]*) spaces(?:: (new line|blank line))?", line)
+        if heading:
+            label = heading[1]
+            readings[label] = ""
+            run_last = False
+        elif label and len(line) > 1 and line[0] == line[-1] == '"':
+            readings[label] += line[1:-1]
+            run_last = False
+        elif label and run and int(run[1]) > 1 and not run_last:
+            readings[label] += reads_as.get(run[2], " " * int(run[1]))
+            run_last = True
+        else:
+            raise ValueError(f"design/letter.txt, line {number}: cannot read {line!r}")
+    return readings
+
+
+# The letter as it reads, line by line ("" for a blank line).
+LETTER_LINES = {label: reading.split("\n") for label, reading in _read_letter().items()}
+# The first and the last lines of each label, as a screen reader reads them.
+LETTER_ENDS = [(lines[0], lines[-1]) for lines in LETTER_LINES.values()]
 # How the letter begins and ends read out whole, as it is laid out: its first line and the start
 # of the next, and after a blank line its last line, whose closing space a voice does not speak.
-LETTER_START = f"{LETTER_ENDS[0][0]}\nIt has come"
+LETTER_START = "{}\n{}".format(LETTER_LINES["Label1"][0],
+                               " ".join(LETTER_LINES["Label1"][1].split()[:3]))
 LETTER_END = f"\n\n{LETTER_ENDS[1][1].rstrip()}"
 
 
