@@ -8,7 +8,7 @@ import pytest
 from harness.accessible import AccessibilityBus, OnTheBus, labels, states
 from harness.design import LETTER_END, LETTER_START, REPLIES, runs_of_spaces
 from harness.screenreader import (BUTTON, MAIN_WINDOW, NOTIFICATION, VERSION, Orca, brailled,
-                                  handled_before_the_key, messages, speech_synthesisers,
+                                  heard_of_before_the_key, messages, speech_synthesisers,
                                   spoken, window_named)
 from harness.waiting import stays_unchanged
 
@@ -179,7 +179,7 @@ def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
         # shows: as it handles the key it catches up silently with the window and the focus, and
         # presents only a part of the main window and its button, or nothing, as a person hears
         # it there. It still says nothing but those, in that order.
-        heard_late = handled_before_the_key(heard, "Complaint Letter")
+        heard_late = heard_of_before_the_key(heard, "Complaint Letter")
         focus = [[MAIN_WINDOW, main_button]]
         if heard_late:
             focus += [[MAIN_WINDOW], [main_button], []]

@@ -98,11 +98,12 @@ _APART = " " if VERSION < 51 else ""
 SAVED = re.compile(r"^saveMessage \(queue length: \d+\)$", re.M) if VERSION < 48 else \
     re.compile(rf"^{STAMP} - NOTIFICATION PRESENTER: Adding '{_APART}(.*){_APART}'\.$", re.M)
 
-# The lines Orca logs as it begins to handle a key pressed, and as it takes a window's
-# deactivation out of its queue to handle it (Orca 43 names the window without "for").
+# The lines Orca logs as it begins to handle a key pressed, and as it hears of a window's
+# deactivation and puts it in its queue, to handle it later (Orca 43 names the window without
+# "for").
 KEY_HANDLED = re.compile(r"^KEYBOARD_EVENT:  type=ATSPI_KEY_PRESSED_EVENT$", re.M)
 DEACTIVATED = re.compile(
-    rf"^{STAMP} - EVENT MANAGER: Dequeued window:deactivate (?:for )?\[(.*?)\]", re.M)
+    rf"^{STAMP} - EVENT MANAGER: Queueing window:deactivate (?:for )?\[(.*?)\]", re.M)
 
 
 class Event:
@@ -111,7 +112,7 @@ class Event:
         "braille"   a line shown on the braille display
         "message"   a notification's message, kept in Orca's history
         "key"       a key pressed, as Orca begins to handle it
-        "gone"      a window deactivated, as Orca begins to handle that
+        "gone"      a window deactivated, as Orca hears of it
     """
 
     def __init__(self, kind, text):
@@ -165,9 +166,11 @@ def messages(events):
     return [e.text for e in events if e.kind == "message"]
 
 
-def handled_before_the_key(events, window):
-    """Whether Orca handled the window's deactivation before the key pressed next: it heard of
-    the key only once the program had acted on it."""
+def heard_of_before_the_key(events, window):
+    """Whether Orca heard of the window's deactivation before the key pressed next: it heard of
+    the key only once the program had acted on it. Orca handles a key as it hears of it, and
+    the events it has queued only after that, so it may have handled the deactivation before the
+    key or not."""
     for event in events:
         if event.kind == "key":
             return False
