@@ -86,7 +86,8 @@ def orca_read_the_letter_before_the_key(heard, key, reading, labels):
 
     Takes the reading (the letter's name and role, then the labels) cut after any of its labels
     but the last, where Orca's speech (heard) began the letter's reading before the key's echo.
-    Seen with Orca 48 (Debian 13), the letter brought back by Space, at fifteen tests at once."""
+    Seen with Orca 48 (Debian 13) on openbox, the letter brought back by Space, with fifteen tests
+    at once."""
     from .screenreader import LETTER_DIALOG, began_before
     cut = {(LETTER_DIALOG + " ".join(labels[:count]).strip()).removesuffix(".")
            for count in range(1, len(labels))}
@@ -138,7 +139,8 @@ def headless_compositor_has_no_seat(desktop):
     """Whether no window can have the keyboard, as on weston's headless backend, which has no
     seat: what has the focus goes unchecked there.
 
-    For weston, every version: taken in each test there that would check the focus."""
+    For weston, every version: taken as Pobbin comes up there, and in each test there that would
+    check the focus."""
     return _taken(not desktop.x11 and desktop.keyboard is None, desktop.name)
 
 
