@@ -132,7 +132,8 @@ def compositor_showed_an_earlier_drawing(shown, drawings):
 
     Takes any of the window's earlier drawings, never black (the screen's part unseen). Seen
     under mutter 43 on X11 (mutter-x11, Debian 12); for every X desktop."""
-    return _taken(shown in drawings, len(drawings))
+    return _taken(shown in drawings, shown in drawings
+                  and f"drawing {drawings.index(shown) + 1} of {len(drawings)}")
 
 
 def headless_compositor_has_no_seat(desktop):
