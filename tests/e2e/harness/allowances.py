@@ -9,8 +9,8 @@ desktop does, and nothing wider.
 Each allowance taken is recorded: a line with its name, the test and what was seen, appended to
 the run's file (record_into), which conftest.py keeps in the build tree, where it outlives the
 tests' forked processes and their sandbox. pytest's summary, and scripts/test after CTest, end
-with how often each was taken (counted). One taken on a quiet machine, where none of the busy
-machine's should be, hides a fault: the summary shows it.
+with how often each was taken (counted). A busy machine's allowance taken on a quiet machine
+hides a fault there: the summary shows it.
 """
 
 import collections
