@@ -131,7 +131,8 @@ def compositor_showed_an_earlier_drawing(shown, drawings):
     the pointer lit it up.
 
     Takes any of the window's earlier drawings, never black (the screen's part unseen). Seen
-    under mutter 43 on X11 (mutter-x11, Debian 12); for every X desktop."""
+    under mutter 43 (Debian 12), on X11 and under GNOME's Wayland session (mutter-x11 and
+    mutter-xwayland), with the suite's tests fifteen at once; for every X desktop."""
     return _taken(shown in drawings, shown in drawings
                   and f"drawing {drawings.index(shown) + 1} of {len(drawings)}")
 
