@@ -15,6 +15,7 @@ import os
 import re
 import shutil
 import tempfile
+import uuid
 from pathlib import Path
 
 import pytest
@@ -31,6 +32,7 @@ os.environ.update(HOME=str(HOME), XDG_CONFIG_HOME=str(HOME / ".config"),
 # The helpers' own checks show what they saw, as the tests' do.
 pytest.register_assert_rewrite("harness")
 
+from harness import allowances
 from harness.accessible import AccessibilityBus
 from harness.desktops import DESKTOPS, X11
 from harness.pobbin import Pobbin
@@ -39,6 +41,8 @@ BUILT = Path(__file__).resolve().parents[2] / "build" / "default" / "ui" / "Pobb
 # Each phase's report of a test, by phase ("setup", "call", "teardown"), and its desktop.
 REPORTS = pytest.StashKey[dict]()
 DESKTOP = pytest.StashKey[object]()
+# The file of the allowances this run takes (harness.allowances).
+ALLOWANCES = pytest.StashKey[Path]()
 
 
 # What the wine desktop does not run, and why: what wine shows the X server of a Windows program
@@ -79,6 +83,11 @@ def pytest_addoption(parser):
 
 def pytest_configure(config):
     config.addinivalue_line("markers", "desktops(*names): the desktops that a test runs on")
+    # The allowances this run takes, in a file of its own beside those of the runs that CTest
+    # starts with it, made with the first taken: the tests' forked processes record into it.
+    if not config.getoption("list_sessions"):
+        config.stash[ALLOWANCES] = allowances_folder(config) / f"{uuid.uuid4().hex}.tsv"
+        allowances.record_into(config.stash[ALLOWANCES])
 
 
 def pytest_unconfigure(config):
@@ -142,16 +151,23 @@ def pytest_collection_modifyitems(config, items):
         items.clear()
 
 
-def failures_folder(config):
-    """Where failed tests leave the pictures of their desktops: a folder in the build tree, which
-    outlives the run and its sandbox."""
-    chosen = config.getoption("failures")
-    if chosen:
-        return Path(chosen)
+def build_tree(config):
+    """The tested program's build tree, or build/default's: it outlives the run and its
+    sandbox."""
     build = Path(config.getoption("pobbin")).resolve().parents[1]
-    if not (build / "CMakeCache.txt").exists():
-        build = BUILT.parents[1]
-    return build / "tests" / "e2e-failures"
+    return build if (build / "CMakeCache.txt").exists() else BUILT.parents[1]
+
+
+def failures_folder(config):
+    """Where failed tests leave the pictures of their desktops: a folder in the build tree."""
+    chosen = config.getoption("failures")
+    return Path(chosen) if chosen else build_tree(config) / "tests" / "e2e-failures"
+
+
+def allowances_folder(config):
+    """Where the runs record the allowances they take, a file each, in the build tree: whatever
+    starts runs, as scripts/test does, empties it first, and counts them all after."""
+    return build_tree(config) / "tests" / "allowances"
 
 
 @pytest.hookimpl(hookwrapper=True)
@@ -287,10 +303,15 @@ def letter(pobbin):
     return pobbin.press_and_wait_for_letter()
 
 
-def pytest_terminal_summary(terminalreporter):
+def pytest_terminal_summary(terminalreporter, config):
     """Names each skipped test by its test and desktop, which pytest's own summary leaves out
-    (it gives the line that skipped), so that scripts/test can list them."""
+    (it gives the line that skipped), so that scripts/test can list them; and ends with how often
+    each allowance was taken in this run, where one was."""
     for report in terminalreporter.stats.get("skipped", []):
         reason = report.longrepr[2] if isinstance(report.longrepr, tuple) else report.longrepr
         reason = str(reason).removeprefix("Skipped: ")
         terminalreporter.write_line(f"SKIPPED {report.nodeid}: {reason}")
+    record = config.stash.get(ALLOWANCES, None)
+    if record is not None and record.exists():
+        for line in allowances.summary(allowances.counted([record])):
+            terminalreporter.write_line(line)

@@ -5,6 +5,7 @@
 import pyatspi
 import pytest
 
+from harness import allowances
 from harness.accessible import labels, states
 from harness.design import REPLIES
 from harness.desktops import DESKTOPS
@@ -37,8 +38,7 @@ def test_replies_through_the_accessibility_bus(desktop, pobbin, accessibility):
     announced as it comes, as a screen reader hears of it."""
     app = pobbin.accessible
     assert "editable" in states(app.field), "the field cannot be typed into"
-    # A headless compositor has no seat, so no window there has the keyboard.
-    if desktop.x11 or desktop.keyboard is not None:
+    if not allowances.headless_compositor_has_no_seat(desktop):
         seen = app.wait_for_state(app.button, "focused")
         assert "focused" in seen, "the button does not have the focus"
 

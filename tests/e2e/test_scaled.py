@@ -8,6 +8,7 @@ import subprocess
 import pytest
 from Xlib import Xatom
 
+from harness import allowances
 from harness.design import LETTER, LETTER_LABELS, MAIN, TESTS
 from harness.waiting import wait_until
 
@@ -51,11 +52,8 @@ def test_windows_grow_with_the_screen(desktop, screen, start_pobbin, setting, fa
 
     # By keys: the button has the keyboard from the start, wherever scaling puts it.
     letter = pobbin.press_and_wait_for_letter(key="space")
-    place = LETTER.scaled(factor)
-    if desktop.keeps_windows_on_screen:
-        # Twice as large, the letter would run off the bottom of the screen.
-        bottom = screen.display.screen().height_in_pixels
-        place = place._replace(top=min(place.top, bottom - place.height))
+    place = allowances.window_manager_keeps_the_letter_on_screen(desktop, screen,
+                                                                 LETTER.scaled(factor))
     assert screen.client_area(letter) == place, \
         f"with {setting} the letter is not where the design puts it, {factor} times larger"
 

@@ -5,11 +5,12 @@ and once by the mouse, and judged by what Orca speaks and shows on a braille dis
 
 import pytest
 
+from harness import allowances
 from harness.accessible import AccessibilityBus, OnTheBus, labels, states
-from harness.design import LETTER_END, LETTER_START, REPLIES, runs_of_spaces
-from harness.screenreader import (BUTTON, MAIN_WINDOW, NOTIFICATION, VERSION, Orca, brailled,
-                                  heard_of_before_the_key, messages, speech_synthesisers,
-                                  spoken, window_named)
+from harness.design import LETTER_END, LETTER_START, LETTER_TITLE, REPLIES, runs_of_spaces
+from harness.screenreader import (BUTTON, LETTER_DIALOG, MAIN_WINDOW, NOTIFICATION, VERSION, Orca,
+                                  began_before, brailled, heard_of_before_the_key, messages,
+                                  speech_synthesisers, spoken)
 from harness.waiting import stays_unchanged
 
 pytestmark = [pytest.mark.desktops("openbox", "mutter-xwayland"),
@@ -80,7 +81,8 @@ def where_the_focus_is(pobbin, desktop):
 
 
 def test_pobbin_opening_is_spoken(pobbin, desktop):
-    assert window_named(pobbin.opening) == [MAIN_WINDOW, f"Pobbin {BUTTON}"], \
+    opening = allowances.orca_named_the_main_window_with_its_role(pobbin.opening)
+    assert opening == [MAIN_WINDOW, f"Pobbin {BUTTON}"], \
         (f"Pobbin opening was spoken as {pobbin.opening}, not as its window and focused button; "
          + where_the_focus_is(pobbin, desktop))
 
@@ -133,59 +135,46 @@ def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
         shown = letter_as_shown(app)
         letter = " ".join(shown)
         said = without_key_echo(spoken(heard))
-        # On a busy machine Orca may begin to handle the key only once the letter has come, and
-        # then reads it at once, with only the labels it has heard shown by then: the reading
-        # comes before the key's echo. A person there hears the letter so, cut after a label.
-        echo = show.lower()
-        everything = spoken(heard)
-        heard_late = echo in everything and any(
-            utterance.startswith("Complaint Letter dialog ")
-            for utterance in everything[:everything.index(echo)])
         # As spoken, without the full stop that ends a label.
-        readings = {("Complaint Letter dialog " + " ".join(shown[:count]).strip()).removesuffix(".")
-                    for count in range(1 if heard_late else len(shown), len(shown) + 1)}
-        assert len(said) == 2 and said[0] in readings and said[1] == button, \
+        whole = (LETTER_DIALOG + letter.strip()).removesuffix(".")
+        reading = said[0] if said else None
+        cut = reading != whole and allowances.orca_read_the_letter_before_the_key(
+            heard, show, reading, shown)
+        assert len(said) == 2 and (reading == whole or cut) and said[1] == button, \
             f"the letter, by {show}, was not read out whole and then its button: {said}" \
-            + (", Orca having begun to handle the key once the letter had come"
-               if heard_late else "")
-        read = said[0]
-        whole = read == "Complaint Letter dialog " + letter.strip()
-        assert read.startswith("Complaint Letter dialog " + LETTER_START) \
-            and (read.endswith(LETTER_END) or not whole) and not runs_of_spaces(read), \
-            f"the letter, by {show}, was not read as it is laid out: {read!r}"
-        if not whole:
-            letter = read.removeprefix("Complaint Letter dialog ")
+            + (", Orca having begun to read it before the key's echo"
+               if began_before(heard, LETTER_DIALOG, show.lower()) else "")
+        assert reading.startswith(LETTER_DIALOG + LETTER_START) \
+            and (reading.endswith(LETTER_END) or cut) and not runs_of_spaces(reading), \
+            f"the letter, by {show}, was not read as it is laid out: {reading!r}"
+        if cut:
+            letter = reading.removeprefix(LETTER_DIALOG)
 
         # Braille shows the letter after the dialog's name, and last the button that has the
         # focus: Orca 43 and 51 on the letter's line, after the letter, and Orca 48 on a line of
-        # its own.
+        # its own. Where the reading was cut, braille shows what was read.
         lines = brailled(heard)
-        in_braille = [line.partition("Complaint Letter dialog ")[2] for line in lines
-                      if "Complaint Letter dialog " in line]
+        in_braille = [line.partition(LETTER_DIALOG)[2] for line in lines
+                      if LETTER_DIALOG in line]
         assert in_braille, f"the letter, by {show}, never reached the braille display"
         for line in in_braille:
             assert line.startswith(letter) and line.startswith(LETTER_START) \
-                and (LETTER_END in line or not whole) and not runs_of_spaces(line), \
+                and (LETTER_END in line or cut) and not runs_of_spaces(line), \
                 f"the letter, by {show}, does not read in braille as the letter does: {line!r}"
-        last = f"{letter} {button}" if whole else button
+        last = button if cut else f"{letter} {button}"
         assert lines[-1] == button if VERSION == 48 else lines[-1].endswith(last), \
             f"the braille display, by {show}, did not end on the letter's OK button: {lines[-1]!r}"
 
         pobbin.keyboard.key(hide)
         heard = orca.wait_until_heard(lambda new: main_button in spoken(new))
-        said = without_key_echo(spoken(heard))
-        # Qt gives a screen reader 100 ms to hear of each key, and then acts on the key all the
-        # same. On a busy machine Orca may hear of it only once the letter has gone, as its log
-        # shows: as it handles the key it catches up silently with the window and the focus, and
-        # presents only a part of the main window and its button, or nothing, as a person hears
-        # it there. It still says nothing but those, in that order.
-        heard_late = heard_of_before_the_key(heard, "Complaint Letter")
-        focus = [[MAIN_WINDOW, main_button]]
-        if heard_late:
-            focus += [[MAIN_WINDOW], [main_button], []]
-        assert window_named(said) in focus, \
+        said = allowances.orca_named_the_main_window_with_its_role(
+            without_key_echo(spoken(heard)))
+        focus = [MAIN_WINDOW, main_button]
+        assert said == focus \
+            or allowances.orca_heard_the_key_after_the_letter_went(heard, said, focus), \
             f"the letter put away by {hide} was followed by {said}, not by the button's focus" \
-            + (", Orca having heard of the key only once the letter had gone" if heard_late else "")
+            + (", Orca having heard of the key only once the letter had gone"
+               if heard_of_before_the_key(heard, LETTER_TITLE) else "")
         assert pobbin.wait_until_no_letter() == [], \
             f"the letter was still on the screen after {hide}"
 

@@ -4,7 +4,8 @@
 they hold Pobbin against (design), the one driver of Pobbin, used as a person uses it (pobbin)
 with its view on the accessibility bus (accessible), and beneath those the X screen (xscreen),
 mutter's screen cast (screencast), keyboards, Wayland's protocol, the screen reader, wine's
-prefixes (wineprefix), UI Automation under wine (uiautomation) and the ways to wait (waiting).
+prefixes (wineprefix), UI Automation under wine (uiautomation) and the ways to wait (waiting);
+and the allowances, each outcome taken besides the one a quiet machine gives (allowances).
 
 Whether a method waits is in its name, in every layer. wait_for_THING waits until the thing has
 come, or its time runs out, and gives what it saw last (None, where nothing came);

@@ -21,6 +21,7 @@ from pathlib import Path
 from gi.repository import Gio, GLib
 from Xlib import X
 
+from . import allowances
 from .heldkeys import HeldKeys
 from .keyboards import MutterKeyboard, MutterXKeyboard, XTestKeyboard
 from .screencast import ScreenCast, start_media_server
@@ -524,14 +525,14 @@ class MutterXWayland(MutterX11):
                                        env=dict(env or {}, QT_QPA_PLATFORM="xcb"))
         # XWayland hears of mutter's keys only while one of its own windows has the focus, and a
         # key that comes as a window takes it may be lost: once Pobbin's window has it, a
-        # modifier shows when keys reach Pobbin. A screen reader would speak that key, and stop
-        # what it says of Pobbin's window for it, so with one running the keys go unchecked.
+        # modifier shows when keys reach Pobbin, but for the allowance of a screen reader about.
         # A window that never comes leaves that for the test to find.
         def focused():
             active = self.screen.active()
             owner = active and self.screen.property(active, "_NET_WM_PID")
             return bool(owner) and owner[0] == process.pid
-        if not self.assistive_tool and wait_until(focused, seconds=20.0):
+        if not allowances.screen_reader_would_hear_the_keyboard_check(self) \
+                and wait_until(focused, seconds=20.0):
             self.wait_until_keyboard_reaches_x()
         return process
 

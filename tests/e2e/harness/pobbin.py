@@ -3,6 +3,7 @@
 """Pobbin, running on one of the tests' desktops, used as a person uses it: the one driver of
 Pobbin, which the tests are handed by their fixtures."""
 
+from . import allowances
 from .accessible import OnTheBus
 from .design import BUTTON_POINT, FIELD_POINT, LETTER_TITLE, MAIN_TITLE, OK_POINT, REPLIES
 from .waiting import wait_until
@@ -77,11 +78,12 @@ class Pobbin:
             # The protocol, read as it grows: how many keys Pobbin has read is counted from here.
             self._protocol = protocol = Protocol(self.protocol_log)
             self._keys_sent_before = self.keyboard.sent if self.keyboard is not None else 0
+            no_seat = allowances.headless_compositor_has_no_seat(self.desktop)
 
             def up():
                 protocol.read()
                 drawn = MAIN_TITLE in shown(self.protocol_log)
-                return drawn and (self.keyboard is None or protocol.focus is not None)
+                return drawn and (no_seat or protocol.focus is not None)
             assert wait_until(up, seconds=20.0), \
                 "Pobbin's main window did not come up with the keyboard"
         if self.bus is not None:

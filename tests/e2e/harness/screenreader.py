@@ -31,6 +31,7 @@ from gi.repository import Gio, GLib
 
 from orca import orca_platform
 
+from .design import LETTER_TITLE
 from .desktops import bus_at
 from .waiting import wait_until
 
@@ -72,11 +73,8 @@ NOTIFICATION = [] if VERSION < 48 else ["notification"]
 MAIN_WINDOW = "Pobbin frame" if VERSION < 51 else "Pobbin"
 
 
-def window_named(utterances):
-    """The utterances with the main window's name as MAIN_WINDOW has it. Orca 51 now and then
-    names the window with its role after all, as Orca before it always did (seen under GNOME's
-    Wayland session, as the letter went): either way it has named the main window."""
-    return [MAIN_WINDOW if said == "Pobbin frame" else said for said in utterances]
+# How Orca begins to read the letter: its name and role, then its labels.
+LETTER_DIALOG = f"{LETTER_TITLE} dialog "
 
 # Orca's greeting, which it speaks and shows in braille once it reads the desktop.
 GREETING = "Screen reader on."
@@ -164,6 +162,14 @@ def brailled(events):
 
 def messages(events):
     return [e.text for e in events if e.kind == "message"]
+
+
+def began_before(events, beginning, utterance):
+    """Whether something Orca said began so before it first said the utterance; False where it
+    never said the utterance."""
+    said = spoken(events)
+    return utterance in said and any(earlier.startswith(beginning)
+                                     for earlier in said[:said.index(utterance)])
 
 
 def heard_of_before_the_key(events, window):

@@ -14,6 +14,7 @@ from Xlib.error import BadMatch, BadWindow
 from Xlib.ext import xtest
 from Xlib.protocol import event
 
+from . import allowances
 from .design import Rect
 from .keyboards import KEYSTROKE
 from .waiting import wait_until
@@ -427,11 +428,8 @@ class Mouse:
         # A few pixels each way.
         around = Rect(point[0] - 4, point[1] - 4, 9, 9)
         # A person moves the pointer onto what they see drawn and are about to click, and clicks
-        # once the screen shows it there, as now drawn or as drawn a moment before. On two busy
-        # cores, mutter 43 at times went on showing the window as it was before its latest
-        # drawing until the next: a new window black, its program idle, for good while nothing
-        # changed in it, until the pointer coming onto the window's button showed it at once; or,
-        # with the pointer there first, the button as it was before the pointer lit it up.
+        # once the screen shows it there, as now drawn, or as drawn a moment before where the
+        # compositor showed that (an allowance).
         drawings = []
 
         def shown_with_pointer_there():
@@ -442,7 +440,8 @@ class Mouse:
             if drawn not in drawings:
                 drawings.append(drawn)
             self.move_to(window, point)
-            return shown in drawings
+            return shown == drawn or allowances.compositor_showed_an_earlier_drawing(shown,
+                                                                                     drawings)
 
         shown = wait_until(shown_with_pointer_there, seconds=20.0)
         assert shown, "the screen does not show the window where it is to be clicked"
