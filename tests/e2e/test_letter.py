@@ -134,7 +134,13 @@ def test_letter_on_a_wayland_desktop(pobbin, accessibility):
 
     # A press hard on the heels of OK, while the letter may still be on its way out. OK hides the
     # letter and the press shows it again, or the press keeps it up as it waits to be hidden:
-    # either way it is up once both are done, and stays.
+    # either way it is up once both are done, and stays. First the letter takes the keyboard,
+    # where the desktop has one, as it does once up: a window that loses the keyboard lets its
+    # button go at once, though a press by its action still clicks once its moment is up, after
+    # the wait below for both to be done.
+    if pobbin.keyboard is not None:
+        assert "active" in app.wait_for_state(again, "active"), \
+            "the letter brought back is not active"
     ok = app.ok(again)
     app.press(ok)
     app.press()
