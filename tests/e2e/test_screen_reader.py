@@ -140,6 +140,11 @@ def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
         reading = said[0] if said else None
         cut = reading != whole and allowances.orca_read_the_letter_before_the_key(
             heard, show, reading, shown)
+        if reading != whole and not cut \
+                and allowances.orca_read_the_letter_from_a_cache_emptied_mid_reading(
+                    orca.log(), reading, whole.removeprefix(LETTER_DIALOG)):
+            # Read so, the letter is still whole in braille, and is checked as whole there.
+            reading = whole
         assert len(said) == 2 and (reading == whole or cut) and said[1] == button, \
             f"the letter, by {show}, was not read out whole and then its button: {said}" \
             + (", Orca having begun to read it before the key's echo"
@@ -171,7 +176,9 @@ def test_letter_is_read_out_whole_and_put_away(pobbin, orca, accessibility):
             without_key_echo(spoken(heard)))
         focus = [MAIN_WINDOW, main_button]
         assert said == focus \
-            or allowances.orca_heard_the_key_after_the_letter_went(heard, said, focus), \
+            or allowances.orca_heard_the_key_after_the_letter_went(heard, said, focus) \
+            or allowances.orca_took_the_main_window_at_the_key_release(
+                orca.log(), said, main_button), \
             f"the letter put away by {hide} was followed by {said}, not by the button's focus" \
             + (", Orca having heard of the key only once the letter had gone"
                if heard_of_before_the_key(heard, LETTER_TITLE) else "")

@@ -68,7 +68,8 @@ def orca_heard_the_key_after_the_letter_went(heard, said, whole):
     before the key. A person there hears the same.
 
     Takes any part of what is said (whole: the main window's name, then its button), in that
-    order, or nothing, where Orca's log (heard) shows the letter's going handled before the key.
+    order, or nothing, where Orca's log (heard) shows that it was told of the letter's going
+    before the key: Orca handles a key as it hears of it, and what it has queued only after.
     Seen under GNOME's Wayland session (mutter-xwayland) with Orca 43, 48 and 51 (Debian 12, 13
     and forky): Orca 51 said the button alone, Orca 48 the window alone, or nothing at all."""
     from .design import LETTER_TITLE
@@ -92,6 +93,38 @@ def orca_read_the_letter_before_the_key(heard, key, reading, labels):
     cut = {(LETTER_DIALOG + " ".join(labels[:count]).strip()).removesuffix(".")
            for count in range(1, len(labels))}
     return _taken(began_before(heard, LETTER_DIALOG, key.lower()) and reading in cut, reading)
+
+
+def orca_read_the_letter_from_a_cache_emptied_mid_reading(log, reading, labels):
+    """Orca 48 read the letter as its labels alone, without its name and role. Its generators
+    keep what they generate in caches that a clock of its own empties every two seconds, whatever
+    Orca is doing; where the clock emptied them in the middle of the letter's reading before, the
+    list kept as the letter's text held its labels alone, and the next reading within the two
+    seconds speaks that list (harness.screenreader.caches_emptied_mid_reading tells where in
+    Orca's source). A person there hears the same; Orca's braille still shows the letter whole.
+
+    Takes the reading of the labels alone (labels: the letter as read, after its name and role)
+    where Orca's debug log (log) shows its caches so emptied in the reading before this one. For
+    Orca 48 (Debian 13), on openbox and under GNOME's Wayland session, the letter brought back by
+    Space; Orca 43 and 51 generate otherwise."""
+    from .screenreader import VERSION, caches_emptied_mid_reading
+    readings = caches_emptied_mid_reading(log)
+    return _taken(VERSION == 48 and reading == labels and bool(readings) and readings[-1],
+                  reading)
+
+
+def orca_took_the_main_window_at_the_key_release(log, said, button):
+    """Orca 43 said the main window's button alone as the letter went, leaving the window's name
+    out. Handling the letter's deactivation, Orca clears its active window (scripts/default.py,
+    onWindowDeactivated); the key's release came before it handled the main window's activation,
+    and a key's event that finds no active window takes the main window as active, silently
+    (orca/input_event.py, KeyboardEvent.__init__), so the activation, when it came, was for the
+    window already active, which Orca does not present. A person there hears the same.
+
+    Takes the button alone where Orca's debug log (log) shows the main window taken so since the
+    key. For Orca 43 (Debian 12), under GNOME's Wayland session (mutter-xwayland), on busy cores."""
+    from .screenreader import main_window_taken_at_the_key
+    return _taken(said == [button] and main_window_taken_at_the_key(log), said)
 
 
 def orca_named_the_main_window_with_its_role(utterances):

@@ -185,6 +185,71 @@ def heard_of_before_the_key(events, window):
     return False
 
 
+# The lines of Orca 48's log that tell how its generators came to read the letter: the caches
+# of what it generates, which a clock of its own empties every two seconds, and the generators'
+# steps in the letter's reading, braille's first, then speech's.
+LETTER_READING = re.compile(
+    rf"^{STAMP} - (?:(?P<emptied>GENERATOR: Clearing cache\.)"
+    rf"|(?P<braille>BRAILLE GENERATOR: BrailleGenerator\._generate_dialog for \[dialog: "
+    rf"'Complaint Letter'\])"
+    rf"|(?P<speech>SPEECH GENERATOR: SpeechGenerator\._generate_dialog for \[dialog: "
+    rf"'Complaint Letter'\])"
+    rf"|(?P<labels>GENERATOR: _generate_accessible_static_text: )"
+    rf"|(?P<text>GENERATOR: _generate_text_expanding_embedded_objects: ))", re.M)
+
+
+def caches_emptied_mid_reading(log):
+    """For each reading of the letter in Orca's debug log, in turn, whether Orca 48 emptied its
+    caches in the reading before it, between braille's look at the labels and speech's first look
+    at the letter's text, and not again since. Speech then kept, as the letter's text, a list
+    that its look at the labels filled with the labels alone, and the next reading that finds it
+    kept speaks the labels alone (orca/generator.py, _generate_text_expanding_embedded_objects
+    and _generate_accessible_static_text, which add to the list kept; speech_generator.py,
+    _generate_dialog, which speaks that list alone when it holds anything)."""
+    readings, emptied, emptied_now, step = [], False, False, None
+    for mark in LETTER_READING.finditer(log):
+        if mark["braille"]:
+            step, emptied_now = "braille", False
+        elif mark["labels"] and step == "braille":
+            step = "between"
+        elif mark["speech"]:
+            readings.append(emptied)
+            step = "speech" if step == "between" else None
+        elif mark["text"] and step == "speech":
+            step, emptied = None, emptied_now
+        elif mark["emptied"]:
+            emptied_now = emptied_now or step in ("between", "speech")
+            emptied = False
+    return readings
+
+
+# The lines of Orca 43's log that tell how it came to the main window as the letter went.
+MAIN_WINDOW_TAKEN = re.compile(
+    rf"^(?:{STAMP} - (?:(?P<taken>INPUT EVENT: Updated window and active window to "
+    rf"\[frame \| Pobbin\])"
+    rf"|(?P<activation>EVENT MANAGER: Dequeued window:activate \[frame \| Pobbin\])"
+    rf"|(?P<already>DEFAULT: Event is for active window\.))"
+    rf"|(?P<key>KEYBOARD_EVENT:  type=ATSPI_KEY_PRESSED_EVENT$))", re.M)
+
+
+def main_window_taken_at_the_key(log):
+    """Whether, since the last key pressed, Orca 43 took the main window as active at a key's
+    event, with no window of its own then (orca/input_event.py, KeyboardEvent.__init__), before it
+    handled the main window's activation, and so found that activation to be for the window
+    already active (scripts/default.py, onWindowActivated), which it then does not present."""
+    step = None
+    for mark in MAIN_WINDOW_TAKEN.finditer(log):
+        if mark["key"]:
+            step = "pressed"
+        elif mark["taken"] and step == "pressed":
+            step = "taken"
+        elif mark["activation"]:
+            step = "activating" if step == "taken" else None
+        elif mark["already"] and step == "activating":
+            step = "silent"
+    return step == "silent"
+
+
 def listens_for_windows(registry):
     """Whether the accessibility registry, reached through the connection given, lists a
     listener for windows made active."""
