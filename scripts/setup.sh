@@ -28,9 +28,11 @@ test_packages+=(xwayland pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0
 test_packages+=(python3-gst-1.0)
 
 # To build the Debian package (Debian's build flags; the library dependencies, which CPack reads
-# with file), and to check it and the Windows resource script, with its icon.
+# with file), and to check it, its manual page among it, and the Windows resource script, with its
+# icon.
 package_packages=(dpkg-dev file)
-package_check_packages=(desktop-file-utils appstream lintian binutils-mingw-w64-x86-64 icoutils)
+package_check_packages=(desktop-file-utils appstream lintian man-db binutils-mingw-w64-x86-64
+    icoutils)
 
 # To measure it: Google Benchmark, and the X extensions through which the start-up measurement
 # sees windows painted and clicks them.
@@ -49,15 +51,15 @@ windows_test_packages=(wine wine64 fonts-wine xvfb openbox bubblewrap dbus-daemo
 # sudo asks for the first time. LC_ALL set as a variable of the call reaches apt-get too.
 apt_get()
 {
-    local command=(DEBIAN_FRONTEND=noninteractive ${LC_ALL:+LC_ALL=$LC_ALL} apt-get "$@")
+    local call=(DEBIAN_FRONTEND=noninteractive ${LC_ALL:+LC_ALL=$LC_ALL} apt-get "$@")
     if [ "$(id -u)" -eq 0 ]; then
-        env "${command[@]}"
+        env "${call[@]}"
     else
         if [ -z "${asked_sudo:-}" ]; then
             echo "Installing needs root: asking through sudo"
             asked_sudo=1
         fi
-        sudo "${command[@]}"
+        sudo "${call[@]}"
     fi
 }
 
