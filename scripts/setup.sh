@@ -31,9 +31,11 @@ test_packages+=(fonts-dejavu-core xwayland pipewire wireplumber gstreamer1.0-pip
 test_packages+=(gstreamer1.0-plugins-base)
 
 # To build the Debian package (Debian's build flags; the library dependencies, which CPack reads
-# with file), and to check it and the Windows resource script, with its icon.
+# with file), and to check it, its manual page among it, and the Windows resource script, with its
+# icon.
 package_packages=(dpkg-dev file)
-package_check_packages=(desktop-file-utils appstream lintian binutils-mingw-w64-x86-64 icoutils)
+package_check_packages=(desktop-file-utils appstream lintian man-db binutils-mingw-w64-x86-64
+    icoutils)
 
 # To measure it: Google Benchmark, and the X extensions through which the start-up measurement
 # sees windows painted and clicks them.
@@ -44,13 +46,19 @@ windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev nsis icoutils python3)
 # To test it: the session the tests run on, with wine and its fonts, and unzip for the zip.
 windows_test_packages=("${session_test_packages[@]}" wine wine64 fonts-wine unzip)
 
-# Runs apt-get as root: directly when root already, through sudo otherwise.
+# Runs apt-get as root: directly when root already, through sudo otherwise, having said so before
+# sudo asks for the first time. LC_ALL set as a variable of the call reaches apt-get too.
 apt_get()
 {
+    local call=(DEBIAN_FRONTEND=noninteractive ${LC_ALL:+LC_ALL=$LC_ALL} apt-get "$@")
     if [ "$(id -u)" -eq 0 ]; then
-        DEBIAN_FRONTEND=noninteractive apt-get "$@"
+        env "${call[@]}"
     else
-        sudo DEBIAN_FRONTEND=noninteractive apt-get "$@"
+        if [ -z "${asked_sudo:-}" ]; then
+            echo "Installing needs root: asking through sudo"
+            asked_sudo=1
+        fi
+        sudo "${call[@]}"
     fi
 }
 
@@ -71,9 +79,40 @@ debian_sources() # TYPE SUITE
         done
 }
 
+# apt-get's progress as it reports it on its status descriptor, read on standard input, shown as a
+# line for the download and one for the unpacking and setting up, each step of ten per cent as it is
+# reached; whatever else comes is passed on to standard error, as it came.
+apt_progress()
+{
+    # KIND:ITEM:PERCENT:MESSAGE, the item a package's name, with its architecture where it has
+    # one, and the percentage with a fraction.
+    local pattern='^(dl|pm)status:[^:]*(:[a-z][^:]*)?:([0-9]+)[.0-9]*:' line kind phase="" step shown
+    while IFS= read -r line; do
+        if ! [[ "$line" =~ $pattern ]]; then
+            [ -z "$phase" ] || echo
+            phase=""
+            echo "$line" >&2
+            continue
+        fi
+        kind="Unpacking and setting up:"
+        [ "${BASH_REMATCH[1]}" != dl ] || kind="Downloading:"
+        if [ "$kind" != "$phase" ]; then
+            [ -z "$phase" ] || echo
+            printf '%s' "$kind"
+            phase=$kind shown=-10
+        fi
+        step=$((BASH_REMATCH[3] / 10 * 10))
+        while ((shown < step)); do
+            shown=$((shown + 10))
+            printf ' %d%%' "$shown"
+        done
+    done
+    [ -z "$phase" ] || echo
+}
+
 install_missing()
 {
-    local missing=() package
+    local missing=() package summary log status
     for package in "$@"; do
         dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed \
             || missing+=("$package")
@@ -82,7 +121,26 @@ install_missing()
 
     echo "Installing: ${missing[*]}"
     apt_get update -qq
-    apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    # What that comes to, in apt's own words: how many packages, how much to download, and how
+    # much more of the disk they take. Asked to go ahead, apt-get --assume-no says no, and ends in 1.
+    summary=$(LC_ALL=C apt_get install --assume-no --no-install-recommends "${missing[@]}") \
+        || (($? == 1)) || return 1
+    grep -E '^[0-9]+ upgraded|^Need to get|^After this operation' <<<"$summary" || true
+    # apt's progress, as it reports it; its and dpkg's lines for each package, thousands on a new
+    # machine, go to a log whose end is shown if the install fails. What apt-get and dpkg say on
+    # standard error is shown as it comes. (The scripts run with pipefail.)
+    log=$(mktemp)
+    status=0
+    apt_get install -y -q --no-install-recommends -o APT::Status-Fd=2 "${missing[@]}" \
+        2>&1 >"$log" | apt_progress || status=$?
+    # apt reports no step past the last package's, short of 100 per cent.
+    if ((status == 0)); then
+        echo "Installed."
+    else
+        { echo "apt-get failed; the end of what it said:"; tail -n 40 "$log"; } >&2
+    fi
+    rm -f "$log"
+    return "$status"
 }
 
 build_default()

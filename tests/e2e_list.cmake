@@ -28,7 +28,8 @@ foreach(session IN LISTS sessions)
     string(APPEND tests "add_test(${name} [==[${e2e}/run]==] test_${module}.py "
                         "--desktop=${desktop} [==[--pobbin=${pobbin}]==])\n"
                         "set_tests_properties(${name} PROPERTIES LABELS e2e TIMEOUT 900 "
-                        "COST ${count})\n")
+                        "COST ${count})\n"
+                        "list(APPEND e2e_tests ${name})\n")
 endforeach()
 
 # pytest ends with 5, "no tests ran", once it has listed them all. A module that did not load is
@@ -39,7 +40,8 @@ if(NOT sessions OR NOT result MATCHES "^[05]$")
                         "(scripts/test installs what they need).\n${errors}${listed}")
     string(APPEND tests "add_test(e2e_unlisted [==[${CMAKE_COMMAND}]==] -E cat [==[${log}]==])\n"
                         "set_tests_properties(e2e_unlisted PROPERTIES LABELS e2e "
-                        "FAIL_REGULAR_EXPRESSION .)\n")
+                        "FAIL_REGULAR_EXPRESSION .)\n"
+                        "list(APPEND e2e_tests e2e_unlisted)\n")
 else()
     file(TOUCH "${stamp}")
 endif()
