@@ -48,10 +48,23 @@ class XTestKeyboard(Keyboard):
         self.screen = screen
 
     def send_key(self, name, pressed):
-        xtest.fake_input(self.screen.display, X.KeyPress if pressed else X.KeyRelease,
-                         self.screen.keycode(name))
+        self._fake(name, pressed)
         self.screen.display.sync()
         time.sleep(KEYSTROKE)
+
+    def _fake(self, name, pressed):
+        xtest.fake_input(self.screen.display, X.KeyPress if pressed else X.KeyRelease,
+                         self.screen.keycode(name))
+
+    def key_read_at_one_instant(self, *names):
+        """Presses and releases keys in turn, all sent before the X server reads the first. The
+        server stamps each key with the instant it reads it, so these bear one instant (unless a
+        millisecond happens to end among them), as a person's keys do that XWayland reads at once
+        after they waited for it, or for the compositor, on a busy machine."""
+        for name in names:
+            for pressed in (True, False):
+                self._fake(name, pressed)
+        self.screen.display.sync()
 
 
 class MutterKeyboard(Keyboard):
