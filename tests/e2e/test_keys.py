@@ -7,6 +7,7 @@ test_letter_keys.py."""
 import pytest
 
 from harness.design import PRESS_KEYS, REPLIES
+from harness.keyboards import XTestKeyboard
 
 
 def test_keys_press_the_button_and_move_between_controls(pobbin):
@@ -26,6 +27,15 @@ def test_a_held_key_presses_once(pobbin, key):
     """A key held down, long enough for the keyboard to repeat it, is one press."""
     pobbin.keyboard.hold(key, seconds=1.5)
     assert pobbin.read_field() == REPLIES[0], f"holding {key} down did not press just once"
+
+
+def test_a_key_pressed_twice_at_one_instant_presses_twice(pobbin, screen):
+    """A key pressed twice is two presses, even where the X server stamps its release and the
+    second press with one instant, as XWayland does with a person's keys that it reads at once
+    after they waited for the compositor on a busy machine."""
+    XTestKeyboard(screen).key_read_at_one_instant("space", "space")
+    assert pobbin.read_field() == REPLIES[1], \
+        "Space pressed twice, its release and second press at one instant, did not press twice"
 
 
 def test_the_window_managers_key_ends_pobbin(pobbin):

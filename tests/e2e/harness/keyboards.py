@@ -12,9 +12,8 @@ from Xlib.ext import xtest
 from .waiting import wait_until
 
 MODIFIERS = {"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L"}
-# How long a quick person's key or button stays down, and up between two. Input events that
-# arrive in the very same millisecond are not what a keyboard sends: Qt takes a key released and
-# pressed again at one instant for the key's own repeat.
+# How long a quick person's key or button stays down, and up between two: a keyboard sends no
+# two input events in the very same millisecond.
 KEYSTROKE = 0.012
 
 
@@ -48,10 +47,23 @@ class XTestKeyboard(Keyboard):
         self.screen = screen
 
     def send_key(self, name, pressed):
-        xtest.fake_input(self.screen.display, X.KeyPress if pressed else X.KeyRelease,
-                         self.screen.keycode(name))
+        self._fake(name, pressed)
         self.screen.display.sync()
         time.sleep(KEYSTROKE)
+
+    def _fake(self, name, pressed):
+        xtest.fake_input(self.screen.display, X.KeyPress if pressed else X.KeyRelease,
+                         self.screen.keycode(name))
+
+    def key_read_at_one_instant(self, *names):
+        """Presses and releases keys in turn, all sent before the X server reads the first. The
+        server stamps each key with the instant it reads it, so these bear one instant (unless a
+        millisecond happens to end among them), as a person's keys do that XWayland reads at once
+        after they waited for it, or for the compositor, on a busy machine."""
+        for name in names:
+            for pressed in (True, False):
+                self._fake(name, pressed)
+        self.screen.display.sync()
 
 
 class MutterKeyboard(Keyboard):
@@ -87,9 +99,9 @@ class MutterKeyboard(Keyboard):
 
 class MutterXKeyboard(MutterKeyboard):
     """mutter's keyboard, as an X server beside mutter hears it: each key goes on once the X
-    server has the one before. mutter stamps a key with the time it handles it, and on a busy
-    machine it handled two at once: a key released and pressed again in the same millisecond,
-    which Qt took for the key's own repeat, and so for no press at all."""
+    server has the one before, or after half a second. XWayland stamps each key with the instant
+    it reads it, so keys that a busy mutter hands on together bear one instant, as a person's
+    do."""
 
     def __init__(self, desktop, screen):
         # The key sent as the keyboard comes up is lost, and not waited for.
