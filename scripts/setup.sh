@@ -143,6 +143,19 @@ install_missing()
     return "$status"
 }
 
+# The time that every build of one commit gives what it makes, wherever and whenever it is built,
+# so that two builds of it are the same bytes: the commit's own, as Debian's builds take the
+# changelog's; a SOURCE_DATE_EPOCH already set is kept. Out of a tree that is no git checkout, the
+# changelog's. git is asked to read a checkout of another user too, as root is in scripts/debian.
+export_source_date_epoch()
+{
+    if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+        SOURCE_DATE_EPOCH=$(git -c "safe.directory=$PWD" log -1 --format=%ct 2>/dev/null) \
+            || SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l packaging/changelog -S Timestamp)
+    fi
+    export SOURCE_DATE_EPOCH
+}
+
 build_default()
 {
     # Configured once; a configure that failed leaves no build.ninja, so it is tried again.

@@ -4,9 +4,11 @@
 # Pobbin's installer for 64-bit Windows: Pobbin.exe in Program Files, a shortcut in the Start menu
 # and an uninstaller that Windows lists among its installed programs, which takes all of it away.
 #
-#   makensis -DVERSION=1.00 -DFILES=FOLDER -DICON=pobbin.ico -DOUTFILE=setup.exe pobbin.nsi
+#   makensis -DVERSION=1.00 -DFILES=FOLDER -DICON=pobbin.ico -DHEADER_BITMAP=header.bmp \
+#            -DWELCOME_BITMAP=welcome.bmp -DOUTFILE=setup.exe pobbin.nsi
 #
-# FILES holds Pobbin.exe, LICENSE.txt and README.txt, as the zip has them.
+# FILES holds Pobbin.exe, LICENSE.txt and README.txt, as the zip has them; the bitmaps are the
+# pages' pictures, 150x57 for the header and 164x314 for the welcome and finish pages.
 
 Unicode true
 Target amd64-unicode
@@ -26,15 +28,24 @@ BrandingText " "
 SetDateSave off
 
 VIProductVersion "${VERSION}.0.0"
+VIAddVersionKey /LANG=1033 "CompanyName" "The Pobbin developers"
 VIAddVersionKey /LANG=1033 "ProductName" "Pobbin"
 VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "FileDescription" "Pobbin Setup"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright 2026 The Pobbin developers"
+VIAddVersionKey /LANG=1033 "OriginalFilename" "Pobbin-${VERSION}-setup.exe"
 
 !include "MUI2.nsh"
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+# Escape or Cancel asks before the installer or uninstaller gives up half-way.
+!define MUI_ABORTWARNING
+!define MUI_UNABORTWARNING
+!define MUI_HEADERIMAGE
+!define MUI_HEADERIMAGE_RIGHT
+!define MUI_HEADERIMAGE_BITMAP "${HEADER_BITMAP}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WELCOME_BITMAP}"
 # The finish page offers no "Start Pobbin": the installer runs with the administrator's rights,
 # and Pobbin would have them too.
 !insertmacro MUI_PAGE_WELCOME

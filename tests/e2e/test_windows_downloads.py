@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """Pobbin for Windows as a person downloads it, beside Pobbin.exe in its build tree: the zip,
 unpacked and run, and the installer, run silently and then undone by its uninstaller, as Add/Remove
-Programs runs it."""
+Programs runs it, and run as a person runs it, who may change their mind."""
 
 import subprocess
 import zipfile
@@ -11,6 +11,7 @@ from pathlib import Path
 import pytest
 
 from harness.pobbin import Pobbin
+from harness.waiting import wait_until
 
 pytestmark = pytest.mark.desktops("wine")
 
@@ -77,3 +78,38 @@ def test_the_installer_installs_and_uninstalls_without_a_trace(desktop, program)
     assert sorted(files(drive) - before) == [], "the uninstaller left files behind"
     assert wine(desktop, "reg", "query", UNINSTALL_KEY).returncode != 0, \
         "Add/Remove Programs still lists Pobbin"
+
+
+def test_the_installer_asks_before_it_gives_up(desktop, program):
+    """Escape on the welcome page asks whether to quit, and the installer runs on until told yes;
+    then it quits, having installed nothing."""
+    drive = Path(desktop.env["WINEPREFIX"]) / "drive_c"
+    before = files(drive)
+    installer = desktop.processes.start("installer", desktop.command(
+        [str(download(program, "Pobbin-*-setup.exe"))]), desktop.env)
+    screen = desktop.screen
+
+    # The question is titled as the page is: the installer's windows are counted.
+    def shown(count):
+        return wait_until(lambda: screen.windows(installer.pid),
+                          until=lambda windows: len(windows) == count, seconds=30.0)
+
+    pages = shown(1)
+    assert len(pages) == 1, f"the installer showed {len(pages)} windows, not its welcome page"
+    [page] = pages
+    desktop.window_manager.activate(page)
+    assert wait_until(screen.active, until=lambda active: active == page) == page, \
+        "the installer's page did not become active"
+    desktop.keyboard.key("Escape")
+    asked = shown(2)
+    assert installer.poll() is None and len(asked) == 2, \
+        "the installer quit on Escape without asking"
+    [question] = [window for window in asked if window != page]
+    assert wait_until(screen.active, until=lambda active: active == question) == question, \
+        "the question did not become active"
+    # Its first button, Yes, has the focus.
+    desktop.keyboard.key("Return")
+    assert wait_until(lambda: installer.poll() is not None, seconds=30.0), \
+        "the installer went on after being told to quit"
+    subprocess.run(["wineserver", "-w"], env=desktop.env, timeout=120, check=True)
+    assert sorted(files(drive) - before) == [], "the installer left files behind as it quit"
