@@ -8,6 +8,7 @@ import os
 import re
 import socket
 import subprocess
+import threading
 import time
 
 import gi
@@ -34,6 +35,25 @@ TRUSTED = 1.0
 # still agreeing its format is waited for, not replaced: on two busy cores, the third stream in
 # turn had not started playing 11 s after it was asked for, and the 20 s were out.
 FIRST_FRAME = 3.0
+
+
+class StateChange(threading.Thread):
+    """A pipeline asked for a state from a thread of its own. PipeWire's GStreamer source (1.6.9)
+    waits in its start for a start of its stream, for up to 30 s, and takes one that came before
+    the wait began as gone, as it can on a busy machine: it then fails, and its teardown waits
+    twice more. The tests go on meanwhile, and put another stream in its place."""
+
+    def __init__(self, pipeline, state):
+        super().__init__(daemon=True)
+        self.pipeline, self.state, self.result = pipeline, state, None
+        self.start()
+
+    def run(self):
+        self.result = self.pipeline.set_state(self.state)
+
+    def failed(self):
+        return not self.is_alive() and self.result == Gst.StateChangeReturn.FAILURE
+
 
 # WirePlumber watches for nothing but streams: no sound cards, cameras or Bluetooth devices,
 # whether its configuration is of WirePlumber 0.4 (Lua) or 0.5 on.
@@ -76,6 +96,8 @@ class ScreenCast:
         self.session = None
         self.pipeline = None
         self.sink = None
+        # The thread that asked the pipeline to play, while it may still be at it.
+        self.starting = None
         # The last frame, its picture, when it came, and when the picture last changed.
         self.last = None
         self.picture = None
@@ -119,7 +141,7 @@ class ScreenCast:
             "videoconvert ! video/x-raw,format=RGB ! "
             "appsink name=frames max-buffers=1 drop=true sync=false")
         self.sink = self.pipeline.get_by_name("frames")
-        self.pipeline.set_state(Gst.State.PLAYING)
+        self.starting = StateChange(self.pipeline, Gst.State.PLAYING)
 
     def wait_for_frame(self, seconds=20.0):
         """Waits for the screen to settle, and gives what it shows then: (width, height, rows of
@@ -138,6 +160,14 @@ class ScreenCast:
 
         def settled():
             nonlocal frames, changes
+            # No frame comes before the pipeline plays, nor ever from one that failed to start:
+            # each look waits its while all the same.
+            self.starting.join(SETTLED)
+            if self.starting.is_alive():
+                return False
+            if self.starting.failed():
+                time.sleep(SETTLED)
+                return False
             sample = self.sink.emit("try-pull-sample", int(SETTLED * Gst.SECOND))
             if sample is None:
                 return self.last is not None
@@ -163,7 +193,7 @@ class ScreenCast:
                                    if self.last is None
                                    else f"mutter's screen did not stay still for {SETTLED} s: "
                                    f"of {frames} frames in {seconds:g} s, {changes} new")
-            if self.last is None and self._set_up():
+            if self.last is None and (self._set_up() or self.starting.failed()):
                 self.stop()
                 self._start()
                 patience *= 2
@@ -193,8 +223,10 @@ class ScreenCast:
                              else message.parse_warning())
             said.append(f"{message.src.get_name()}: {error.message} ({detail})")
         _, state, _ = self.pipeline.get_state(0)
-        where = (f"; its pipeline is {state.value_nick}, its format "
-                 + ("agreed" if self._set_up() else "not yet agreed with mutter"))
+        where = (f"; its pipeline is {state.value_nick}"
+                 + (", still starting" if self.starting.is_alive() else "")
+                 + (", failed to start" if self.starting.failed() else "")
+                 + ", its format " + ("agreed" if self._set_up() else "not yet agreed with mutter"))
         return (f"{where}, and it said:\n" + "\n".join(said) if said
                 else f"{where}, and it said nothing was wrong")
 
@@ -214,8 +246,11 @@ class ScreenCast:
 
     def stop(self):
         if self.pipeline is not None:
-            self.pipeline.set_state(Gst.State.NULL)
-            self.pipeline = None
+            if self.starting.is_alive() or self.starting.failed():
+                StateChange(self.pipeline, Gst.State.NULL)
+            else:
+                self.pipeline.set_state(Gst.State.NULL)
+            self.pipeline = self.starting = None
         if self.session is not None:
             try:
                 self._call(self.session, SERVICE + ".Session", "Stop")
