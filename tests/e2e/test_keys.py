@@ -5,7 +5,9 @@ wherever the keys and the window manager have put it. The letter by keys has a m
 test_letter_keys.py."""
 
 import pytest
+from gi.repository import GLib
 
+from harness import allowances
 from harness.design import PRESS_KEYS, REPLIES
 from harness.keyboards import XTestKeyboard
 
@@ -38,8 +40,13 @@ def test_a_key_pressed_twice_at_one_instant_presses_twice(pobbin, screen):
         "Space pressed twice, its release and second press at one instant, did not press twice"
 
 
-def test_the_window_managers_key_ends_pobbin(pobbin):
-    pobbin.keyboard.key("alt+F4")
+def test_the_window_managers_key_ends_pobbin(pobbin, desktop):
+    try:
+        pobbin.keyboard.key("alt+F4")
+    except GLib.Error:
+        # The keys go through mutter on GNOME's desktops.
+        if not allowances.mutter_ended_on_pobbins_user_time_window(desktop):
+            raise
     assert pobbin.wait_for_exit() == 0, "Pobbin did not end well once alt+F4 closed its main window"
 
 

@@ -16,6 +16,7 @@ hides a fault there: the summary shows it.
 import collections
 import itertools
 import os
+import re
 import sys
 from pathlib import Path
 
@@ -152,6 +153,28 @@ def screen_reader_would_hear_the_keyboard_check(desktop):
     For GNOME's Wayland session (mutter-xwayland), every mutter, with Orca or the tests' own
     link to the accessibility bus: taken each time Pobbin starts there so."""
     return _taken(desktop.assistive_tool, desktop.name)
+
+
+def mutter_ended_on_pobbins_user_time_window(desktop):
+    """Whether mutter 43 ended on an X error as Pobbin quit, as it does at times when alt+F4 closes
+    Pobbin. Qt 6.4 makes a small window at the first key that Pobbin's window gets, here the alt
+    of alt+F4, to hold the time of the person's latest key (_NET_WM_USER_TIME_WINDOW), and
+    destroys it as Pobbin quits, a moment later. mutter, told of the property, asks for that
+    window's changes with no trap for the X server's error (XSelectInput in
+    reload_net_wm_user_time_window, src/x11/window-props.c line 496 of mutter 43.8), where it
+    traps the same request as it takes on a new window; GDK ends a program on an error not
+    trapped, and the keys sent through mutter then get no answer. A person's mutter 43 ends so
+    too; Pobbin has done all it should, and the test goes on to check that it ended well.
+
+    Takes mutter's end where its log has GDK's message of that error, a BadWindow of the core
+    protocol's ChangeWindowAttributes. For mutter 43 (Debian 12) on X11 (mutter-x11): mutter 48
+    draws the frames in a program of its own, and its keys are not seen to end so."""
+    from .desktops import MUTTER_FRAMES
+    ended = desktop.name == "mutter-x11" and not MUTTER_FRAMES.exists() and bool(re.search(
+        r"The error was 'BadWindow \(invalid Window parameter\)'\.\n"
+        r"  \(Details: serial \d+ error_code 3 request_code 2 \(core protocol\) minor_code 0\)",
+        desktop.processes.log("mutter")))
+    return _taken(ended, desktop.name)
 
 
 def compositor_showed_an_earlier_drawing(shown, drawings):
