@@ -85,8 +85,12 @@ def pytest_configure(config):
     config.addinivalue_line("markers", "desktops(*names): the desktops that a test runs on")
     # The allowances this run takes, in a file of its own beside those of the runs that CTest
     # starts with it, made with the first taken: the tests' forked processes record into it.
+    # A build tree that the user may not write into, as root's seen from a container by a user,
+    # leaves the file in the run's own folder, for this run's summary alone.
     if not config.getoption("list_sessions"):
-        config.stash[ALLOWANCES] = allowances_folder(config) / f"{uuid.uuid4().hex}.tsv"
+        folder = allowances_folder(config)
+        config.stash[ALLOWANCES] = (folder if writable(folder) else HOME) \
+            / f"{uuid.uuid4().hex}.tsv"
         allowances.record_into(config.stash[ALLOWANCES])
 
 
@@ -162,6 +166,13 @@ def failures_folder(config):
     """Where failed tests leave the pictures of their desktops: a folder in the build tree."""
     chosen = config.getoption("failures")
     return Path(chosen) if chosen else build_tree(config) / "tests" / "e2e-failures"
+
+
+def writable(folder):
+    """Whether this run may make the folder, where it is not there yet, and write into it."""
+    while not folder.exists():
+        folder = folder.parent
+    return os.access(folder, os.W_OK)
 
 
 def allowances_folder(config):
