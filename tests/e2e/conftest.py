@@ -94,6 +94,12 @@ def pytest_configure(config):
         allowances.record_into(config.stash[ALLOWANCES])
 
 
+def pytest_sessionstart(session):
+    # The run's temporary folder is made, and a --basetemp given emptied, once here: each forked
+    # test would otherwise make it anew, and empty it of the folders of the tests before it.
+    session.config._tmp_path_factory.getbasetemp()
+
+
 def pytest_unconfigure(config):
     shutil.rmtree(HOME, ignore_errors=True)
 
