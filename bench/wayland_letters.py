@@ -198,7 +198,7 @@ def report(arguments, results, seconds):
     print(f"Pobbin: {arguments.pobbin}")
     printing = {"pobbin": "WAYLAND_DEBUG=1", "mutter": "WAYLAND_DEBUG=server in mutter"}
     print(f"Setup: {setup()}; mutter headless on Wayland, keys 12 ms apart, "
-          f"{printing[arguments.printed_by]}; {os.cpu_count()} cores, {arguments.parallel} starts "
+          f"{printing[arguments.printed_by]}; {len(os.sched_getaffinity(0))} cores, {arguments.parallel} starts "
           "at once")
     print(f"Starts: {len(results)}, {arguments.letters} letters each, in {seconds / 60:.1f} min")
     print(f"Letters put away: {letters}")
