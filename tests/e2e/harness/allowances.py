@@ -62,21 +62,27 @@ def summary(counts):
 
 def orca_heard_the_key_after_the_letter_went(heard, said, whole):
     """Orca left out a part of what it says as the letter is put away, or all of it, having heard
-    of the key only once the letter had gone. Qt gives a screen reader 100 ms to hear of each key,
-    and then acts on the key all the same; on a busy machine Orca handled the letter's going
-    before the key, as its log shows, and as it then handled the key it caught up silently with
-    the window and the focus that Pobbin had moved to, presenting only what it had not reached
-    before the key. A person there hears the same.
+    of the key only once Pobbin had put the letter away. Under GNOME's Wayland session mutter
+    tells a screen reader of a key over the session bus and hands the key on to XWayland in the
+    same call, waiting for neither (meta_a11y_manager_notify_clients, src/core/events.c line 155
+    of mutter 50.5). Orca 51 hears of keys so, not through the accessibility registry that Qt
+    holds each key for, and Pobbin's answer, the letter's going, races the key to Orca: at times
+    it wins, even where Orca has nothing else to do. Orca 51 then finds at the key that the
+    letter is not the active window and takes the main window as active and as its focus,
+    silently (process_keyboard_event, orca/input_event_manager.py line 161 of Orca 51.1); the
+    main window's activation, when it comes, is for the window already active, which Orca does
+    not present (_on_window_activated, orca/scripts/default.py line 1088), and Orca says the
+    button alone. A person there hears the same.
 
-    Takes any part of what is said (whole: the main window's name, then its button), in that
-    order, or nothing, where Orca's log (heard) shows that it was told of the letter's going
-    before the key: Orca handles a key as it hears of it, and what it has queued only after.
-    Seen under GNOME's Wayland session (mutter-xwayland) with Orca 43, 48 and 51 (Debian 12, 13
-    and forky): Orca 51 said the button alone, Orca 48 the window alone, or nothing at all."""
+    Takes what is said where Orca's log (heard) shows that it was told of the letter's going
+    before the key: with Orca 51 the button alone (whole: the main window's name, then its
+    button); with Orca 43 and 48 any part of it, in that order, or nothing. Seen under GNOME's
+    Wayland session (mutter-xwayland) with Orca 43, 48 and 51 (Debian 12, 13 and forky): Orca 48
+    said the window alone, or nothing at all; Orca 51 the button alone, on a quiet machine too."""
     from .design import LETTER_TITLE
-    from .screenreader import heard_of_before_the_key
-    parts = [list(part) for size in range(len(whole))
-             for part in itertools.combinations(whole, size)]
+    from .screenreader import VERSION, heard_of_before_the_key
+    parts = [whole[1:]] if VERSION >= 51 else \
+        [list(part) for size in range(len(whole)) for part in itertools.combinations(whole, size)]
     return _taken(heard_of_before_the_key(heard, LETTER_TITLE) and said in parts, said)
 
 
