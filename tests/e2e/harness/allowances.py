@@ -202,6 +202,27 @@ def headless_compositor_has_no_seat(desktop):
     return _taken(not desktop.x11 and desktop.keyboard is None, desktop.name)
 
 
+def window_manager_gives_windows_a_least_height(desktop, screen, window, area, designed):
+    """Whether the window, at its designed place and width, is as high as the window manager
+    makes any X11 window whose size hints fix it at its designed size: KWin gives every X11
+    window at least 37 pixels of height, whatever the window asks for, so the main window's
+    client area is 273x37 there, not 273x33. A person there gets the same; the window still says
+    that it has one size, its designed one.
+
+    Takes the area where the window's size hints are the designed size, and a plain X window of
+    no toolkit's with the same hints gets the area's height on this desktop, higher than
+    designed. For KWin on X11 and with Plasma's title bars (kwin-x11, kwin-xwayland): KWin 5.27,
+    6.3 and 6.7 (Debian 12, 13 and forky)."""
+    if not desktop.name.startswith("kwin-"):
+        return False
+    hints = window.get_wm_normal_hints()
+    hinted = ((hints.min_width, hints.min_height), (hints.max_width, hints.max_height))
+    size = (designed.width, designed.height)
+    raised = area._replace(height=designed.height) == designed and area.height > designed.height
+    return _taken(raised and hinted == (size, size)
+                  and screen.bare_window_height(window) == area.height, (designed, area))
+
+
 def window_manager_keeps_the_letter_on_screen(desktop, screen, place):
     """Where the letter comes up on a screen too small for it where it was designed: mutter moves
     a window that would run off the bottom of the screen up onto it, as the letter at twice the
