@@ -12,7 +12,8 @@ from harness import allowances
 from harness.design import LETTER, LETTER_LABELS, MAIN, TESTS
 from harness.waiting import wait_until
 
-pytestmark = pytest.mark.desktops("openbox", "mutter-xwayland")
+pytestmark = pytest.mark.desktops("openbox", "mutter-xwayland", "kwin-x11",
+                                  "kwin-xwayland")
 
 # A desktop that has neither "MS Sans Serif" nor FreeSans, only DejaVu.
 DEJAVU_ONLY = {"FONTCONFIG_FILE": str(TESTS / "fonts" / "dejavu-only.conf")}
@@ -54,7 +55,10 @@ def test_windows_grow_with_the_screen(desktop, screen, start_pobbin, setting, fa
     letter = pobbin.press_and_wait_for_letter(key="space")
     place = allowances.window_manager_keeps_the_letter_on_screen(desktop, screen,
                                                                  LETTER.scaled(factor))
-    assert screen.client_area(letter) == place, \
+    # The window manager may still be placing the letter as it comes up: KWin on X11 was seen to
+    # have it at 0,0 a moment first.
+    area = wait_until(lambda: screen.client_area(letter), until=lambda area: area == place)
+    assert area == place, \
         f"with {setting} the letter is not where the design puts it, {factor} times larger"
 
 

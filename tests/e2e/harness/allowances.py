@@ -144,14 +144,15 @@ def orca_named_the_main_window_with_its_role(utterances):
 # The desktops.
 
 def screen_reader_would_hear_the_keyboard_check(desktop):
-    """Whether Pobbin is started without the check that mutter's keys reach it, as an assistive
-    tool is about. XWayland hears of mutter's keys only while one of its own windows has the
-    focus, and a key that comes as a window takes it may be lost, so once Pobbin's window has it
-    a modifier is sent to show when keys reach Pobbin; a screen reader would speak that key, and
-    stop what it says of Pobbin's window for it.
+    """Whether Pobbin is started without the check that the compositor's keys reach it, as an
+    assistive tool is about. XWayland hears of mutter's and KWin's keys only while one of its own
+    windows has the focus, and a key that comes as a window takes it may be lost, so once
+    Pobbin's window has it a modifier is sent to show when keys reach Pobbin; a screen reader
+    would speak that key, and stop what it says of Pobbin's window for it.
 
-    For GNOME's Wayland session (mutter-xwayland), every mutter, with Orca or the tests' own
-    link to the accessibility bus: taken each time Pobbin starts there so."""
+    For GNOME's and Plasma's Wayland sessions (mutter-xwayland, kwin-xwayland), every mutter and
+    KWin 5.27, with Orca or the tests' own link to the accessibility bus: taken each time Pobbin
+    starts there so."""
     return _taken(desktop.assistive_tool, desktop.name)
 
 
@@ -224,12 +225,12 @@ def window_manager_gives_windows_a_least_height(desktop, screen, window, area, d
 
 
 def window_manager_keeps_the_letter_on_screen(desktop, screen, place):
-    """Where the letter comes up on a screen too small for it where it was designed: mutter moves
-    a window that would run off the bottom of the screen up onto it, as the letter at twice the
-    density would. Gives the place, moved so on a desktop whose window manager does that.
+    """Where the letter comes up on a screen too small for it where it was designed: mutter and
+    KWin move a window that would run off the bottom of the screen up onto it, as the letter at
+    twice the density would. Gives the place, moved so on a desktop whose window manager does that.
 
-    For mutter (mutter-x11, mutter-xwayland), every version; on openbox the letter stays where
-    it was designed, in part off the screen."""
+    For mutter (mutter-x11, mutter-xwayland), every version, and KWin (kwin-x11, kwin-xwayland),
+    5.27 on; on openbox the letter stays where it was designed, in part off the screen."""
     if not desktop.keeps_windows_on_screen:
         return place
     bottom = screen.display.screen().height_in_pixels

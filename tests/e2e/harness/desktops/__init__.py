@@ -35,5 +35,5 @@ X11 = tuple(name for name, desktop in DESKTOPS.items() if desktop.x11 and not de
 WAYLAND = tuple(name for name, desktop in DESKTOPS.items() if desktop.wayland)
 
 __all__ = ["DESKTOPS", "FAMILIES", "MUTTER_FRAMES", "PROGRAMS", "WAYLAND", "X11", "Desktop",
-           "KWinX11", "KWinXWayland", "Metacity", "MutterWayland", "MutterX11", "MutterXWayland", "Openbox", "WaylandDesktop",
-           "Weston", "Wine", "XDesktop", "bus_at"]
+           "KWinX11", "KWinXWayland", "Metacity", "MutterWayland", "MutterX11", "MutterXWayland",
+           "Openbox", "WaylandDesktop", "Weston", "Wine", "XDesktop", "bus_at"]

@@ -4,27 +4,42 @@
 headless, with the XWayland it starts, as Plasma's Wayland session meets an X11 program."""
 
 import os
+import re
 import shutil
 import subprocess
+import tempfile
 import threading
 from pathlib import Path
 
 from gi.repository import Gio, GLib
 
+from .. import allowances
 from ..keyboards import KWinKeyboard
+from ..waiting import wait_until
 from ..xscreen import CastScreen, Clipboard, Mouse, SelectionOwningWindowManager
 from .session import Desktop, XDesktop
 
 
+# KDE Frameworks 6's shortcut service, which Plasma's X11 session starts beside kwin_x11; KWin 5
+# has the bus start KDE Frameworks 5's, kglobalaccel5, as it asks for it.
+SHORTCUTS = Path("/usr/lib/x86_64-linux-gnu/libexec/kglobalacceld")
+SHORTCUTS_SERVICE = "org.kde.kglobalaccel"
+
+
 class KWinX11(XDesktop):
     """KWin managing an Xvfb screen, with Plasma's title bars; keys come through XTEST, and
-    KWin's shortcuts, alt+F4 among them, through the shortcut service it starts."""
+    KWin's shortcuts, alt+F4 among them, through the shortcut service."""
 
     name = "kwin-x11"
-    programs = ("kwin_x11", "kglobalaccel5")
+    programs = ("kwin_x11", "kglobalaccel5", "kglobalacceld")
     window_manager_kind = SelectionOwningWindowManager
+    keeps_windows_on_screen = True
 
     def start_window_manager(self):
+        if SHORTCUTS.exists():
+            self.processes.start("kglobalacceld", [str(SHORTCUTS)], self.env)
+            self.wait_until_started("The shortcut service", "kglobalacceld",
+                                    lambda: self.has_owner(SHORTCUTS_SERVICE))
         self.processes.start("kwin_x11", ["kwin_x11", "--replace"], self.env)
         self.wait_until_started("kwin_x11", "kwin_x11", self.wm_running)
 
@@ -154,8 +169,50 @@ class KWinXWayland(KWinX11):
 
     def start_pobbin(self, program, *arguments, env=None):
         # Without Qt's Wayland plugin, as the package has it, Qt takes X11 here.
-        return super().start_pobbin(program, *arguments,
-                                    env=dict(env or {}, QT_QPA_PLATFORM="xcb"))
+        process = super().start_pobbin(program, *arguments,
+                                       env=dict(env or {}, QT_QPA_PLATFORM="xcb"))
+        # XWayland hears of KWin's keys only once KWin has given it the keyboard, a moment after
+        # the window manager made Pobbin's window active, and a key that comes meanwhile is lost:
+        # once Pobbin's window has the X focus, a modifier shows when keys reach it, but for the
+        # allowance of a screen reader about. A window that never comes leaves that for the test
+        # to find.
+        def focused():
+            active = self.screen.active()
+            owner = active and self.screen.property(active, "_NET_WM_PID")
+            return bool(owner) and owner[0] == process.pid
+        if not allowances.screen_reader_would_hear_the_keyboard_check(self) \
+                and wait_until(focused, seconds=20.0):
+            self.wait_until_keyboard_reaches_x()
+        return process
+
+    def wait_until_keyboard_reaches_x(self):
+        def shift_down():
+            self.keyboard.send_key("Shift_L", True)
+            if self.screen.key_down("Shift_L"):
+                return True
+            self.keyboard.send_key("Shift_L", False)
+            return False
+        self.wait_until_started("KWin's keyboard", "kwin_wayland", shift_down)
+        self.keyboard.send_key("Shift_L", False)
 
 
-DESKTOPS = (KWinX11, KWinXWayland)
+def kwin_wayland_shows_its_screen():
+    """Whether the kwin_wayland installed gives a picture of its virtual screen here. KWin 6
+    draws it with OpenGL only on a GPU's render node, and with none, as in a container, draws it
+    with QPainter, and its screenshot service then cancels every capture (KWin 6.3 and 6.7);
+    KWin 5 draws with OpenGL through Mesa's software renderer. Its version says which it is,
+    with no display."""
+    with tempfile.TemporaryDirectory(prefix="pobbin-kwin-version-") as home:
+        env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home)
+        try:
+            said = subprocess.run(["kwin_wayland", "--version"], capture_output=True, text=True,
+                                  timeout=30, env=env).stdout
+        except (OSError, subprocess.TimeoutExpired):
+            # The desktops say, as they start, what keeps kwin_wayland from running.
+            return True
+    version = re.search(r"(\d+)\.\d+", said)
+    return version is None or int(version.group(1)) < 6 or any(Path("/dev/dri").glob("renderD*"))
+
+
+# kwin_wayland with Pobbin through XWayland only where the screen can be seen.
+DESKTOPS = (KWinX11, *([KWinXWayland] if kwin_wayland_shows_its_screen() else []))
