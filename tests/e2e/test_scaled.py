@@ -74,7 +74,7 @@ def differing(pixels, others):
     return sum(a != b for row, again in zip(pixels, others) for a, b in zip(row, again))
 
 
-def letter_shot(screen, pobbin):
+def letter_shot(desktop, screen, pobbin):
     """The letter's client area as the screen shows it, once the screen shows it just as Pobbin
     has drawn it. A compositing window manager fades a new letter in over what lay there, and on
     a busy machine its screen may stand still half way: two looks alike are not enough."""
@@ -82,14 +82,18 @@ def letter_shot(screen, pobbin):
     whole = LETTER._replace(left=0, top=0)
 
     def as_drawn(seen):
-        return seen is not None and seen[0] == seen[1]
+        return seen is not None and (
+            seen[0] == seen[1]
+            or allowances.window_manager_rounds_the_bottom_corners(desktop, *seen))
 
     seen = wait_until(lambda: screen.drawn_and_shown(letter, whole), until=as_drawn, seconds=20)
     assert seen is not None, "the letter was never drawn"
     # Pixels by the thousand would say little: how many differ is told instead.
     assert as_drawn(seen), \
         f"the screen never showed the letter as Pobbin drew it: {differing(*seen)} pixels differ"
-    return seen[1]
+    # Where the window manager rounds the letter's corners off, the screen shows the rest just as
+    # Pobbin drew it: what Pobbin drew is what the labels are judged by.
+    return seen[0]
 
 
 @pytest.mark.parametrize("label", LETTER_LABELS)
@@ -103,14 +107,15 @@ def test_letter_shows_every_word(desktop, screen, start_pobbin, tmp_path, label)
         assert not listed.stdout.strip(), f"the DejaVu-only font setup has {family}"
 
     pobbin = start_pobbin(env=DEJAVU_ONLY)
-    shown = letter_shot(screen, pobbin)
+    shown = letter_shot(desktop, screen, pobbin)
     pobbin.stop()
 
     rest = ", ".join(f"#{name}" for name in [*LETTER_LABELS, "Command1"] if name != label)
     style = tmp_path / f"{label}.qss"
     style.write_text(f"#{label} {{ min-height: 1000px; }}\n"
                      f"{rest} {{ color: transparent; background: transparent; border: none; }}\n")
-    run_on = letter_shot(screen, start_pobbin("-stylesheet", str(style), env=DEJAVU_ONLY))
+    run_on = letter_shot(desktop, screen,
+                         start_pobbin("-stylesheet", str(style), env=DEJAVU_ONLY))
 
     box = LETTER_LABELS[label]
     # From the box's bottom down to the letter's.

@@ -224,6 +224,25 @@ def window_manager_gives_windows_a_least_height(desktop, screen, window, area, d
                   and screen.bare_window_height(window) == area.height, (designed, area))
 
 
+def window_manager_rounds_the_bottom_corners(desktop, drawn, shown):
+    """Whether the screen shows the whole window as its program drew it (drawn, rows of pixels),
+    but for its two bottom corners, which KWin 6 rounds off under Plasma's title bars: there the
+    screen shows what lies beneath the window, as a person there sees it.
+
+    Takes what is shown where every pixel that differs lies within 9 pixels of the window's
+    bottom and of either of its sides, as the rounding's smoothed edge reaches. For KWin 6.3 and
+    6.7 on X11 (kwin-x11; Debian 13 and forky): the letter's corners, 46 pixels, and 49 with the
+    letter's background transparent; KWin 5.27 shows the corners square."""
+    if not desktop.name.startswith("kwin-"):
+        return False
+    height, width = len(drawn), len(drawn[0])
+    corner = 9
+    differ = [(x, y) for y, (row, again) in enumerate(zip(drawn, shown))
+              for x, (a, b) in enumerate(zip(row, again)) if a != b]
+    return _taken(bool(differ) and all(y >= height - corner and (x < corner or x >= width - corner)
+                                       for x, y in differ), len(differ))
+
+
 def window_manager_keeps_the_letter_on_screen(desktop, screen, place):
     """Where the letter comes up on a screen too small for it where it was designed: mutter and
     KWin move a window that would run off the bottom of the screen up onto it, as the letter at

@@ -132,8 +132,18 @@ class KWinKeyboard(Keyboard):
     # input's authenticate and keyboard_key (from its version 4).
     SYNC, GET_REGISTRY, BIND, AUTHENTICATE, KEYBOARD_KEY = 0, 1, 0, 0, 10
 
+    # The keys the tests press where no X server tells the keyboard's codes, by their evdev
+    # codes on a PC keyboard, the codes that KWin takes.
+    EVDEV = {"Escape": 1, "Tab": 15, "Return": 28, "Control_L": 29, "Shift_L": 42, "Alt_L": 56,
+             "space": 57, "F4": 62, "KP_Enter": 96,
+             **{letter: code for row, first in (("qwertyuiop", 16), ("asdfghjkl", 30),
+                                                ("zxcvbnm", 44))
+                for code, letter in enumerate(row, start=first)}}
+
     def __init__(self, desktop, screen=None):
         self.screen = screen
+        # Every key event sent, so that a program's reading of them can be counted against it.
+        self.sent = 0
         self.socket = socket.socket(socket.AF_UNIX)
         self.socket.connect(str(Path(desktop.env["XDG_RUNTIME_DIR"])
                                 / desktop.env["WAYLAND_DISPLAY"]))
@@ -165,9 +175,10 @@ class KWinKeyboard(Keyboard):
         if not keysym:
             raise ValueError(f"no key is named {name}")
         # The evdev code of the key: the X server's keycode, less the 8 that X adds.
-        code = self.screen.keycode(name) - 8
+        code = self.screen.keycode(name) - 8 if self.screen is not None else self.EVDEV[name]
         self._send(self.fake_input, self.KEYBOARD_KEY, self._uint(code) + self._uint(int(pressed)))
         self._round_trip()
+        self.sent += 1
         time.sleep(KEYSTROKE)
         if self.screen is not None:
             # A key that KWin keeps for itself, such as alt+F4, never reaches the X server.

@@ -9,7 +9,7 @@ FAMILIES, and its package to the tests' packages.
 """
 
 from . import kwin, metacity, mutter, openbox, weston, wine
-from .kwin import KWinX11, KWinXWayland
+from .kwin import KWinWayland, KWinX11, KWinXWayland
 from .metacity import Metacity
 from .mutter import MUTTER_FRAMES, MutterWayland, MutterX11, MutterXWayland
 from .openbox import Openbox
@@ -35,5 +35,5 @@ X11 = tuple(name for name, desktop in DESKTOPS.items() if desktop.x11 and not de
 WAYLAND = tuple(name for name, desktop in DESKTOPS.items() if desktop.wayland)
 
 __all__ = ["DESKTOPS", "FAMILIES", "MUTTER_FRAMES", "PROGRAMS", "WAYLAND", "X11", "Desktop",
-           "KWinX11", "KWinXWayland", "Metacity", "MutterWayland", "MutterX11", "MutterXWayland",
+           "KWinWayland", "KWinX11", "KWinXWayland", "Metacity", "MutterWayland", "MutterX11", "MutterXWayland",
            "Openbox", "WaylandDesktop", "Weston", "Wine", "XDesktop", "bus_at"]

@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
 # SPDX-License-Identifier: MIT
-"""KDE's KWin: kwin_x11 managing an X screen, as Plasma's X11 session has it, and kwin_wayland,
-headless, with the XWayland it starts, as Plasma's Wayland session meets an X11 program."""
+"""KDE's KWin: kwin_x11 managing an X screen, as Plasma's X11 session has it; kwin_wayland,
+headless, with the XWayland it starts, as Plasma's Wayland session meets an X11 program; and
+kwin_wayland as a Wayland compositor."""
 
 import os
 import re
@@ -17,7 +18,7 @@ from .. import allowances
 from ..keyboards import KWinKeyboard
 from ..waiting import wait_until
 from ..xscreen import CastScreen, Clipboard, Mouse, SelectionOwningWindowManager
-from .session import Desktop, XDesktop
+from .session import Desktop, WaylandDesktop, XDesktop, accepts
 
 
 # KDE Frameworks 6's shortcut service, which Plasma's X11 session starts beside kwin_x11; KWin 5
@@ -196,6 +197,37 @@ class KWinXWayland(KWinX11):
         self.keyboard.send_key("Shift_L", False)
 
 
+class KWinWayland(WaylandDesktop):
+    """kwin_wayland on a virtual screen of its own, with no X server; keys come through KWin's
+    fake input protocol, as from a keyboard."""
+
+    name = "kwin-wayland"
+    compositor = "kwin_wayland"
+    programs = ("kwin_wayland",)
+
+    def start(self):
+        Desktop.start(self)
+        width, height = XDesktop.size.split("x")[:2]
+        kwin = start_kwin_wayland(self, [
+            "--virtual", "--socket", "wayland-pobbin", "--width", width, "--height", height,
+            "--no-lockscreen"],
+            dict(self.env, KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1",
+                 KWIN_WAYLAND_NO_PERMISSION_CHECKS="1"))
+        wayland_socket = Path(self.env["XDG_RUNTIME_DIR"]) / "wayland-pobbin"
+        self.wait_until_started("kwin_wayland", "kwin_wayland", lambda: kwin.poll() is None
+                                and accepts(wayland_socket) and self.has_owner("org.kde.KWin"))
+        self.env["WAYLAND_DISPLAY"] = wayland_socket.name
+        self.keyboard = KWinKeyboard(self)
+
+    def screenshot(self, path):
+        return ScreenShot(self).screenshot(path)
+
+    def stop(self):
+        if self.keyboard is not None:
+            self.keyboard.close()
+        super().stop()
+
+
 def kwin_wayland_shows_its_screen():
     """Whether the kwin_wayland installed gives a picture of its virtual screen here. KWin 6
     draws it with OpenGL only on a GPU's render node, and with none, as in a container, draws it
@@ -215,4 +247,4 @@ def kwin_wayland_shows_its_screen():
 
 
 # kwin_wayland with Pobbin through XWayland only where the screen can be seen.
-DESKTOPS = (KWinX11, *([KWinXWayland] if kwin_wayland_shows_its_screen() else []))
+DESKTOPS = (KWinX11, *([KWinXWayland] if kwin_wayland_shows_its_screen() else []), KWinWayland)
