@@ -54,7 +54,7 @@ def test_windows_grow_with_the_screen(desktop, screen, start_pobbin, setting, fa
     # By keys: the button has the keyboard from the start, wherever scaling puts it.
     letter = pobbin.press_and_wait_for_letter(key="space")
     place = allowances.window_manager_keeps_the_letter_on_screen(desktop, screen,
-                                                                 LETTER.scaled(factor))
+                                                                 LETTER.scaled(factor), letter)
     # The window manager may still be placing the letter as it comes up: KWin on X11 was seen to
     # have it at 0,0 a moment first.
     area = wait_until(lambda: screen.client_area(letter), until=lambda area: area == place)

@@ -226,13 +226,13 @@ def window_manager_gives_windows_a_least_height(desktop, screen, window, area, d
 
 def window_manager_rounds_the_bottom_corners(desktop, drawn, shown):
     """Whether the screen shows the whole window as its program drew it (drawn, rows of pixels),
-    but for its two bottom corners, which KWin 6 rounds off under Plasma's title bars: there the
+    but for its two bottom corners, which KWin 6.7 rounds off under Plasma's title bars: there the
     screen shows what lies beneath the window, as a person there sees it.
 
     Takes what is shown where every pixel that differs lies within 9 pixels of the window's
-    bottom and of either of its sides, as the rounding's smoothed edge reaches. For KWin 6.3 and
-    6.7 on X11 (kwin-x11; Debian 13 and forky): the letter's corners, 46 pixels, and 49 with the
-    letter's background transparent; KWin 5.27 shows the corners square."""
+    bottom and of either of its sides, as the rounding's smoothed edge reaches. For KWin 6.7 on
+    X11 (kwin-x11, forky): the letter's corners, 46 pixels, and 49 with the letter's background
+    transparent; KWin 5.27 and 6.3 show the corners square."""
     if not desktop.name.startswith("kwin-"):
         return False
     height, width = len(drawn), len(drawn[0])
@@ -243,16 +243,22 @@ def window_manager_rounds_the_bottom_corners(desktop, drawn, shown):
                                        for x, y in differ), len(differ))
 
 
-def window_manager_keeps_the_letter_on_screen(desktop, screen, place):
+def window_manager_keeps_the_letter_on_screen(desktop, screen, place, letter):
     """Where the letter comes up on a screen too small for it where it was designed: mutter and
     KWin move a window that would run off the bottom of the screen up onto it, as the letter at
-    twice the density would. Gives the place, moved so on a desktop whose window manager does that.
+    twice the density would; KWin keeps the letter's frame whole on the screen, its bottom border
+    too (_NET_FRAME_EXTENTS), 1 pixel under KWin 6.3's title bars and none under 5.27's and 6.7's.
+    Gives the place, moved so on a desktop whose window manager does that.
 
     For mutter (mutter-x11, mutter-xwayland), every version, and KWin (kwin-x11, kwin-xwayland),
     5.27 on; on openbox the letter stays where it was designed, in part off the screen."""
     if not desktop.keeps_windows_on_screen:
         return place
-    bottom = screen.display.screen().height_in_pixels
+    border = 0
+    if desktop.name.startswith("kwin-"):
+        extents = screen.property(letter, "_NET_FRAME_EXTENTS")
+        border = extents[3] if extents else 0
+    bottom = screen.display.screen().height_in_pixels - border
     moved = place._replace(top=min(place.top, bottom - place.height))
     _taken(moved != place, (place, moved))
     return moved
