@@ -57,7 +57,9 @@ def text_lines(pixels):
 def test_letter_reads_as_a_letter_on_the_screen(screen, letter, label):
     """The letter's lines start at the left of its labels, one under another, and its blank
     lines are there, where the letter reads as a new paragraph."""
-    area = screen.client_area(letter)
+    # The window manager may still be placing the letter as it comes up: KWin was seen to have it
+    # at 0,0 a moment first.
+    area = wait_until(lambda: screen.client_area(letter), until=lambda area: area == LETTER)
     box = LETTER_LABELS[label]
     # The strip right of the labels shows the window's background.
     part = Rect(box.left, box.top, LETTER.width, box.height)

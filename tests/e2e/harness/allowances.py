@@ -256,7 +256,10 @@ def window_manager_keeps_the_letter_on_screen(desktop, screen, place, letter):
         return place
     border = 0
     if desktop.name.startswith("kwin-"):
-        extents = screen.property(letter, "_NET_FRAME_EXTENTS")
+        # KWin says what its frame adds as it frames the window, at times a moment after the
+        # letter is up.
+        from .waiting import wait_until
+        extents = wait_until(lambda: screen.property(letter, "_NET_FRAME_EXTENTS"))
         border = extents[3] if extents else 0
     bottom = screen.display.screen().height_in_pixels - border
     moved = place._replace(top=min(place.top, bottom - place.height))
