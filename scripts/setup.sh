@@ -29,6 +29,11 @@ session_test_packages+=(python3-pyatspi python3-gst-1.0 orca xclip)
 test_packages=("${session_test_packages[@]}" metacity mutter weston qt6-wayland fontconfig)
 test_packages+=(fonts-dejavu-core xwayland pipewire wireplumber gstreamer1.0-pipewire)
 test_packages+=(gstreamer1.0-plugins-base)
+# KDE's KWin, on X11 and as a Wayland compositor with its own XWayland, with the title bars that
+# Plasma gives it.
+test_packages+=(kwin-x11 kwin-wayland kwin-style-breeze)
+# KWin 6's shortcut service, which Plasma's X11 session starts beside it (KWin 5's comes with it).
+! apt-cache show kglobalacceld >/dev/null 2>&1 || test_packages+=(kglobalacceld)
 
 # To build the Debian package (Debian's build flags; the library dependencies, which CPack reads
 # with file), and to check it, its manual page among it, and the Windows resource script, with its

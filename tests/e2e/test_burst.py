@@ -8,10 +8,11 @@ import time
 
 import pytest
 
-from harness.design import BUTTON_POINT, FIELD_POINT, MAIN
+from harness.design import BUTTON_POINT, FIELD_POINT
 from harness.waiting import wait_until
 
-pytestmark = pytest.mark.desktops("openbox", "mutter-xwayland")
+pytestmark = pytest.mark.desktops("openbox", "mutter-xwayland", "kwin-x11",
+                                  "kwin-xwayland")
 
 
 def busy_time(pid):
@@ -40,9 +41,9 @@ def test_a_flood_of_clicks_on_the_letter(pobbin, screen, window_manager):
     letter = pobbin.press_and_wait_for_letter()
 
     # The letter comes up over the button; it is moved aside, as a user would, clear of the
-    # main window, so that the clicks reach the button.
-    window_manager.move_and_wait_until_settled(letter, MAIN.left + MAIN.width, MAIN.bottom)
+    # main window, so that the clicks reach the button: below it, where it stands.
     main = screen.client_area(pobbin.main)
+    window_manager.move_and_wait_until_settled(letter, main.left + main.width, main.bottom)
 
     def aside(area):
         return area.left >= main.left + main.width and area.top >= main.bottom

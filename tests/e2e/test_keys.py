@@ -50,12 +50,13 @@ def test_the_window_managers_key_ends_pobbin(pobbin, desktop):
     assert pobbin.wait_for_exit() == 0, "Pobbin did not end well once alt+F4 closed its main window"
 
 
-@pytest.mark.desktops("mutter-wayland")
+@pytest.mark.desktops("mutter-wayland", "kwin-wayland")
 def test_keys_on_a_wayland_desktop(pobbin, accessibility):
-    """On GNOME's Wayland desktop, with keys from mutter's own keyboard: a held key presses once,
-    the keys go through the replies, and the letter comes up active, put away by Escape and by
-    Return on OK, each time handing the keyboard back to the main window. What Pobbin shows is
-    read once it has handled every key sent, so that a key pressed twice shows."""
+    """On GNOME's and Plasma's Wayland desktops, with keys from the compositor's own keyboard: a
+    held key presses once, the keys go through the replies, and the letter comes up active, put
+    away by Escape and by Return on OK, each time handing the keyboard back to the main window.
+    What Pobbin shows is read once it has handled every key sent, so that a key pressed twice
+    shows."""
     app, keyboard = pobbin.accessible, pobbin.keyboard
     assert "active" in app.wait_for_state(app.main, "active"), \
         "the main window is not active at start"

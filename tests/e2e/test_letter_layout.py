@@ -8,7 +8,8 @@ import statistics
 import pytest
 
 from harness.accessible import labels
-from harness.design import LETTER, LETTER_LABELS, LETTER_LINES, Rect, runs_of_spaces
+from harness import allowances
+from harness.design import LETTER, MAIN, LETTER_LABELS, LETTER_LINES, Rect, runs_of_spaces
 from harness.waiting import stays_unchanged, wait_until
 
 
@@ -17,14 +18,16 @@ def test_letter_comes_up_where_designed(screen, letter):
     assert area == LETTER, "the letter's client area is not where it was designed to be"
 
 
-def test_windows_keep_their_size(pobbin, screen, window_manager, letter):
+def test_windows_keep_their_size(desktop, pobbin, screen, window_manager, letter):
     """Both windows have one size, and say so: the window manager offers no resizing and no
     maximising and refuses a request to maximise, but either window can still be minimised and
     closed."""
-    for window, what in ((pobbin.main, "main window"), (letter, "letter")):
+    for window, what, designed in ((pobbin.main, "main window", MAIN), (letter, "letter", LETTER)):
         area = screen.client_area(window)
         size = (area.width, area.height)
-        assert screen.size_limits(window) == (size, size), f"the {what} can be resized"
+        assert screen.size_limits(window) == (size, size) \
+            or allowances.window_manager_gives_windows_a_least_height(
+                desktop, screen, window, area, designed), f"the {what} can be resized"
         actions = screen.allowed_actions(window)
         assert {"MINIMIZE", "CLOSE"} <= actions, f"the {what} cannot be minimised and closed"
         assert not {"RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"} & actions, \
@@ -54,7 +57,9 @@ def text_lines(pixels):
 def test_letter_reads_as_a_letter_on_the_screen(screen, letter, label):
     """The letter's lines start at the left of its labels, one under another, and its blank
     lines are there, where the letter reads as a new paragraph."""
-    area = screen.client_area(letter)
+    # The window manager may still be placing the letter as it comes up: KWin was seen to have it
+    # at 0,0 a moment first.
+    area = wait_until(lambda: screen.client_area(letter), until=lambda area: area == LETTER)
     box = LETTER_LABELS[label]
     # The strip right of the labels shows the window's background.
     part = Rect(box.left, box.top, LETTER.width, box.height)
@@ -72,7 +77,7 @@ def test_letter_reads_as_a_letter_on_the_screen(screen, letter, label):
         f"{label} shows {blank} blank lines, where the letter has {LETTER_LINES[label].count('')}"
 
 
-@pytest.mark.desktops("openbox", "mutter-xwayland")
+@pytest.mark.desktops("openbox", "mutter-xwayland", "kwin-x11", "kwin-xwayland")
 def test_letter_through_the_accessibility_bus(pobbin, accessibility):
     """The letter read out as it is laid out, line by line rather than through its long runs of
     spaces; OK has the focus, and puts the letter away."""

@@ -12,7 +12,8 @@ from harness import allowances
 from harness.design import LETTER, LETTER_LABELS, MAIN, TESTS
 from harness.waiting import wait_until
 
-pytestmark = pytest.mark.desktops("openbox", "mutter-xwayland")
+pytestmark = pytest.mark.desktops("openbox", "mutter-xwayland", "kwin-x11",
+                                  "kwin-xwayland")
 
 # A desktop that has neither "MS Sans Serif" nor FreeSans, only DejaVu.
 DEJAVU_ONLY = {"FONTCONFIG_FILE": str(TESTS / "fonts" / "dejavu-only.conf")}
@@ -53,8 +54,11 @@ def test_windows_grow_with_the_screen(desktop, screen, start_pobbin, setting, fa
     # By keys: the button has the keyboard from the start, wherever scaling puts it.
     letter = pobbin.press_and_wait_for_letter(key="space")
     place = allowances.window_manager_keeps_the_letter_on_screen(desktop, screen,
-                                                                 LETTER.scaled(factor))
-    assert screen.client_area(letter) == place, \
+                                                                 LETTER.scaled(factor), letter)
+    # The window manager may still be placing the letter as it comes up: KWin on X11 was seen to
+    # have it at 0,0 a moment first.
+    area = wait_until(lambda: screen.client_area(letter), until=lambda area: area == place)
+    assert area == place, \
         f"with {setting} the letter is not where the design puts it, {factor} times larger"
 
 
@@ -70,7 +74,7 @@ def differing(pixels, others):
     return sum(a != b for row, again in zip(pixels, others) for a, b in zip(row, again))
 
 
-def letter_shot(screen, pobbin):
+def letter_shot(desktop, screen, pobbin):
     """The letter's client area as the screen shows it, once the screen shows it just as Pobbin
     has drawn it. A compositing window manager fades a new letter in over what lay there, and on
     a busy machine its screen may stand still half way: two looks alike are not enough."""
@@ -78,14 +82,18 @@ def letter_shot(screen, pobbin):
     whole = LETTER._replace(left=0, top=0)
 
     def as_drawn(seen):
-        return seen is not None and seen[0] == seen[1]
+        return seen is not None and (
+            seen[0] == seen[1]
+            or allowances.window_manager_rounds_the_bottom_corners(desktop, *seen))
 
     seen = wait_until(lambda: screen.drawn_and_shown(letter, whole), until=as_drawn, seconds=20)
     assert seen is not None, "the letter was never drawn"
     # Pixels by the thousand would say little: how many differ is told instead.
     assert as_drawn(seen), \
         f"the screen never showed the letter as Pobbin drew it: {differing(*seen)} pixels differ"
-    return seen[1]
+    # Where the window manager rounds the letter's corners off, the screen shows the rest just as
+    # Pobbin drew it: what Pobbin drew is what the labels are judged by.
+    return seen[0]
 
 
 @pytest.mark.parametrize("label", LETTER_LABELS)
@@ -99,14 +107,15 @@ def test_letter_shows_every_word(desktop, screen, start_pobbin, tmp_path, label)
         assert not listed.stdout.strip(), f"the DejaVu-only font setup has {family}"
 
     pobbin = start_pobbin(env=DEJAVU_ONLY)
-    shown = letter_shot(screen, pobbin)
+    shown = letter_shot(desktop, screen, pobbin)
     pobbin.stop()
 
     rest = ", ".join(f"#{name}" for name in [*LETTER_LABELS, "Command1"] if name != label)
     style = tmp_path / f"{label}.qss"
     style.write_text(f"#{label} {{ min-height: 1000px; }}\n"
                      f"{rest} {{ color: transparent; background: transparent; border: none; }}\n")
-    run_on = letter_shot(screen, start_pobbin("-stylesheet", str(style), env=DEJAVU_ONLY))
+    run_on = letter_shot(desktop, screen,
+                         start_pobbin("-stylesheet", str(style), env=DEJAVU_ONLY))
 
     box = LETTER_LABELS[label]
     # From the box's bottom down to the letter's.

@@ -4,15 +4,18 @@
 
 import pytest
 
+from harness import allowances
 from harness.design import APP_ID, MAIN, MAIN_TITLE
 from harness.desktops import WAYLAND
 from harness.waiting import wait_until
 from harness.wayland import shown, toplevels
 
 
-def test_main_window_comes_up_where_designed(pobbin, screen):
+def test_main_window_comes_up_where_designed(desktop, pobbin, screen):
     # The main window was found by its process alone, so that its title is there to check.
-    assert screen.client_area(pobbin.main) == MAIN, \
+    area = screen.client_area(pobbin.main)
+    assert area == MAIN or allowances.window_manager_gives_windows_a_least_height(
+        desktop, screen, pobbin.main, area, MAIN), \
         "the main window's client area is not where it was designed to be"
     # Neither Qt nor the window manager may put a name in the title bar.
     assert screen.title(pobbin.main) == MAIN_TITLE, "the main window's title bar is not blank"

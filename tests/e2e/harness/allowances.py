@@ -150,14 +150,15 @@ def orca_named_the_main_window_with_its_role(utterances):
 # The desktops.
 
 def screen_reader_would_hear_the_keyboard_check(desktop):
-    """Whether Pobbin is started without the check that mutter's keys reach it, as an assistive
-    tool is about. XWayland hears of mutter's keys only while one of its own windows has the
-    focus, and a key that comes as a window takes it may be lost, so once Pobbin's window has it
-    a modifier is sent to show when keys reach Pobbin; a screen reader would speak that key, and
-    stop what it says of Pobbin's window for it.
+    """Whether Pobbin is started without the check that the compositor's keys reach it, as an
+    assistive tool is about. XWayland hears of mutter's and KWin's keys only while one of its own
+    windows has the focus, and a key that comes as a window takes it may be lost, so once
+    Pobbin's window has it a modifier is sent to show when keys reach Pobbin; a screen reader
+    would speak that key, and stop what it says of Pobbin's window for it.
 
-    For GNOME's Wayland session (mutter-xwayland), every mutter, with Orca or the tests' own
-    link to the accessibility bus: taken each time Pobbin starts there so."""
+    For GNOME's and Plasma's Wayland sessions (mutter-xwayland, kwin-xwayland), every mutter and
+    KWin 5.27, with Orca or the tests' own link to the accessibility bus: taken each time Pobbin
+    starts there so."""
     return _taken(desktop.assistive_tool, desktop.name)
 
 
@@ -208,16 +209,65 @@ def headless_compositor_has_no_seat(desktop):
     return _taken(not desktop.x11 and desktop.keyboard is None, desktop.name)
 
 
-def window_manager_keeps_the_letter_on_screen(desktop, screen, place):
-    """Where the letter comes up on a screen too small for it where it was designed: mutter moves
-    a window that would run off the bottom of the screen up onto it, as the letter at twice the
-    density would. Gives the place, moved so on a desktop whose window manager does that.
+def window_manager_gives_windows_a_least_height(desktop, screen, window, area, designed):
+    """Whether the window, at its designed place and width, is as high as the window manager
+    makes any X11 window whose size hints fix it at its designed size: KWin gives every X11
+    window at least 37 pixels of height, whatever the window asks for, so the main window's
+    client area is 273x37 there, not 273x33. A person there gets the same; the window still says
+    that it has one size, its designed one.
 
-    For mutter (mutter-x11, mutter-xwayland), every version; on openbox the letter stays where
-    it was designed, in part off the screen."""
+    Takes the area where the window's size hints are the designed size, and a plain X window of
+    no toolkit's with the same hints gets the area's height on this desktop, higher than
+    designed. For KWin on X11 and with Plasma's title bars (kwin-x11, kwin-xwayland): KWin 5.27,
+    6.3 and 6.7 (Debian 12, 13 and forky)."""
+    if not desktop.name.startswith("kwin-"):
+        return False
+    hints = window.get_wm_normal_hints()
+    hinted = ((hints.min_width, hints.min_height), (hints.max_width, hints.max_height))
+    size = (designed.width, designed.height)
+    raised = area._replace(height=designed.height) == designed and area.height > designed.height
+    return _taken(raised and hinted == (size, size)
+                  and screen.bare_window_height(window) == area.height, (designed, area))
+
+
+def window_manager_rounds_the_bottom_corners(desktop, drawn, shown):
+    """Whether the screen shows the whole window as its program drew it (drawn, rows of pixels),
+    but for its two bottom corners, which KWin 6.7 rounds off under Plasma's title bars: there the
+    screen shows what lies beneath the window, as a person there sees it.
+
+    Takes what is shown where every pixel that differs lies within 9 pixels of the window's
+    bottom and of either of its sides, as the rounding's smoothed edge reaches. For KWin 6.7 on
+    X11 (kwin-x11, forky): the letter's corners, 46 pixels, and 49 with the letter's background
+    transparent; KWin 5.27 and 6.3 show the corners square."""
+    if not desktop.name.startswith("kwin-"):
+        return False
+    height, width = len(drawn), len(drawn[0])
+    corner = 9
+    differ = [(x, y) for y, (row, again) in enumerate(zip(drawn, shown))
+              for x, (a, b) in enumerate(zip(row, again)) if a != b]
+    return _taken(bool(differ) and all(y >= height - corner and (x < corner or x >= width - corner)
+                                       for x, y in differ), len(differ))
+
+
+def window_manager_keeps_the_letter_on_screen(desktop, screen, place, letter):
+    """Where the letter comes up on a screen too small for it where it was designed: mutter and
+    KWin move a window that would run off the bottom of the screen up onto it, as the letter at
+    twice the density would; KWin keeps the letter's frame whole on the screen, its bottom border
+    too (_NET_FRAME_EXTENTS), 1 pixel under KWin 6.3's title bars and none under 5.27's and 6.7's.
+    Gives the place, moved so on a desktop whose window manager does that.
+
+    For mutter (mutter-x11, mutter-xwayland), every version, and KWin (kwin-x11, kwin-xwayland),
+    5.27 on; on openbox the letter stays where it was designed, in part off the screen."""
     if not desktop.keeps_windows_on_screen:
         return place
-    bottom = screen.display.screen().height_in_pixels
+    border = 0
+    if desktop.name.startswith("kwin-"):
+        # KWin says what its frame adds as it frames the window, at times a moment after the
+        # letter is up.
+        from .waiting import wait_until
+        extents = wait_until(lambda: screen.property(letter, "_NET_FRAME_EXTENTS"))
+        border = extents[3] if extents else 0
+    bottom = screen.display.screen().height_in_pixels - border
     moved = place._replace(top=min(place.top, bottom - place.height))
     _taken(moved != place, (place, moved))
     return moved

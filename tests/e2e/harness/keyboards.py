@@ -1,9 +1,12 @@
 # SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
 # SPDX-License-Identifier: MIT
 """Keyboards that press keys by name, as a person presses them: XTEST's, as from a keyboard on
-the X server, and mutter's, as from a keyboard on a GNOME desktop."""
+the X server, and mutter's and KWin's, as from a keyboard on a GNOME or Plasma desktop."""
 
+import socket
+import struct
 import time
+from pathlib import Path
 
 from gi.repository import GLib
 from Xlib import X, XK
@@ -116,3 +119,116 @@ class MutterXKeyboard(MutterKeyboard):
         # A key that mutter keeps for itself, such as alt+F4, never reaches the X server.
         wait_until(lambda: self.screen.key_down(name), until=lambda down: down == pressed,
                    seconds=0.5, every=0.002)
+
+
+class KWinKeyboard(Keyboard):
+    """Keys as from a person's keyboard on a Plasma desktop: sent through KWin's fake input
+    protocol of Wayland, they come into KWin as from a device and go where it sends keys, to a
+    Wayland window or to XWayland's, and KWin's own shortcuts take theirs. The protocol is spoken
+    here on its socket directly, a request at a time, each waited for by a round trip."""
+
+    INTERFACE = "org_kde_kwin_fake_input"
+    # The requests used: wl_display's sync and get_registry, wl_registry's bind, and the fake
+    # input's authenticate and keyboard_key (from its version 4).
+    SYNC, GET_REGISTRY, BIND, AUTHENTICATE, KEYBOARD_KEY = 0, 1, 0, 0, 10
+
+    # The keys the tests press where no X server tells the keyboard's codes, by their evdev
+    # codes on a PC keyboard, the codes that KWin takes.
+    EVDEV = {"Escape": 1, "Tab": 15, "Return": 28, "Control_L": 29, "Shift_L": 42, "Alt_L": 56,
+             "space": 57, "F4": 62, "KP_Enter": 96,
+             **{letter: code for row, first in (("qwertyuiop", 16), ("asdfghjkl", 30),
+                                                ("zxcvbnm", 44))
+                for code, letter in enumerate(row, start=first)}}
+
+    def __init__(self, desktop, screen=None):
+        self.screen = screen
+        # Every key event sent, so that a program's reading of them can be counted against it.
+        self.sent = 0
+        self.socket = socket.socket(socket.AF_UNIX)
+        self.socket.connect(str(Path(desktop.env["XDG_RUNTIME_DIR"])
+                                / desktop.env["WAYLAND_DISPLAY"]))
+        self.buffer = b""
+        self.next_id = 2
+        self.registry = self._new_id()
+        self._send(1, self.GET_REGISTRY, self._uint(self.registry))
+        globals_ = {}
+        self._round_trip(lambda target, opcode, body: target == self.registry and opcode == 0
+                         and globals_.update([self._global(body)]))
+        found = [name for name, (interface, _) in globals_.items() if interface == self.INTERFACE]
+        if not found:
+            raise RuntimeError(f"KWin offers no {self.INTERFACE}")
+        version = min(globals_[found[0]][1], 4)
+        if version < 4:
+            raise RuntimeError(f"KWin's {self.INTERFACE} is of version {version}, with no keys")
+        self.fake_input = self._new_id()
+        self._send(self.registry, self.BIND, self._uint(found[0]) + self._string(self.INTERFACE)
+                   + self._uint(version) + self._uint(self.fake_input))
+        self._send(self.fake_input, self.AUTHENTICATE,
+                   self._string("Pobbin's tests") + self._string("to press keys"))
+        self._round_trip()
+
+    def close(self):
+        self.socket.close()
+
+    def send_key(self, name, pressed):
+        keysym = XK.string_to_keysym(name)
+        if not keysym:
+            raise ValueError(f"no key is named {name}")
+        # The evdev code of the key: the X server's keycode, less the 8 that X adds.
+        code = self.screen.keycode(name) - 8 if self.screen is not None else self.EVDEV[name]
+        self._send(self.fake_input, self.KEYBOARD_KEY, self._uint(code) + self._uint(int(pressed)))
+        self._round_trip()
+        self.sent += 1
+        time.sleep(KEYSTROKE)
+        if self.screen is not None:
+            # A key that KWin keeps for itself, such as alt+F4, never reaches the X server.
+            wait_until(lambda: self.screen.key_down(name), until=lambda down: down == pressed,
+                       seconds=0.5, every=0.002)
+
+    def _new_id(self):
+        self.next_id += 1
+        return self.next_id - 1
+
+    @staticmethod
+    def _uint(value):
+        return struct.pack("=I", value)
+
+    @staticmethod
+    def _string(text):
+        data = text.encode() + b"\0"
+        return struct.pack("=I", len(data)) + data + b"\0" * (-len(data) % 4)
+
+    @staticmethod
+    def _global(body):
+        name, length = struct.unpack_from("=II", body)
+        interface = body[8:8 + length - 1].decode()
+        version, = struct.unpack_from("=I", body, 8 + length + (-length % 4))
+        return name, (interface, version)
+
+    def _send(self, target, opcode, body):
+        self.socket.sendall(struct.pack("=II", target, (8 + len(body)) << 16 | opcode) + body)
+
+    def _round_trip(self, each=lambda target, opcode, body: None):
+        """Waits until KWin has handled every request sent so far: it answers a sync in turn.
+        Each event meanwhile is handed to each; an error ends the tests' keyboard."""
+        callback = self._new_id()
+        self._send(1, self.SYNC, self._uint(callback))
+        self.socket.settimeout(20.0)
+        while True:
+            while len(self.buffer) < 8 or len(self.buffer) < self._size():
+                chunk = self.socket.recv(65536)
+                if not chunk:
+                    raise RuntimeError("KWin closed the tests' Wayland connection")
+                self.buffer += chunk
+            size = self._size()
+            target, word = struct.unpack_from("=II", self.buffer)
+            body, self.buffer = self.buffer[8:size], self.buffer[size:]
+            opcode = word & 0xFFFF
+            if target == 1 and opcode == 0:
+                raise RuntimeError(f"KWin refused a request of the tests' keyboard: {body!r}")
+            if target == callback:
+                return
+            each(target, opcode, body)
+
+    def _size(self):
+        return struct.unpack_from("=I", self.buffer, 4)[0] >> 16

@@ -241,15 +241,17 @@ class Pobbin:
             self.desktop.held_keys.wait_until_let_through(self.pid)
 
     def _wait_until_wayland_keys_read(self):
-        """Waits until Pobbin has read as many key events as mutter's keyboard has been sent
-        since Pobbin came up: mutter passes every key on to the window with the keyboard, in
-        turn. (A key that mutter keeps for itself, such as alt+F4, is never read.)"""
+        """Waits until Pobbin has read as many key events as the compositor's keyboard has been
+        sent since Pobbin came up: mutter and KWin pass every key on to the window with the
+        keyboard, in turn. (A key that the compositor keeps for itself, such as alt+F4, is never
+        read.)"""
         def read():
             self._protocol.read()
             return len(self._protocol.keys)
         sent = self.keyboard.sent - self._keys_sent_before
         count = wait_until(read, until=lambda count: count >= sent)
-        assert count == sent, f"Pobbin read {count} key events of the {sent} that mutter was sent"
+        assert count == sent, \
+            f"Pobbin read {count} key events of the {sent} that the compositor was sent"
 
     def wait_for_exit(self, seconds=10.0):
         """Waits until Pobbin has ended by itself, and gives how it ended: None while it still

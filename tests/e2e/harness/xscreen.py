@@ -128,6 +128,29 @@ class Screen:
             return None
         return Rect(-origin.x, -origin.y, geometry.width, geometry.height)
 
+    def bare_window_height(self, window):
+        """The height that the window manager gives a plain window of no toolkit's, with the
+        same size hints as the window: its client area's, once it is shown and has settled."""
+        bare = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        try:
+            bare.set_wm_normal_hints(window.get_wm_normal_hints())
+            hints = window.get_wm_normal_hints()
+            bare.configure(width=max(hints.min_width, 1), height=max(hints.min_height, 1))
+            bare.map()
+            self.display.sync()
+            heights = []
+
+            def last_heights():
+                if self.viewable(bare) and self.wm_state(bare) == "normal":
+                    heights.append(bare.get_geometry().height)
+                return heights[-3:]
+            settled = wait_until(last_heights,
+                                 until=lambda last: len(last) == 3 and len(set(last)) == 1)
+            return settled[-1] if settled else None
+        finally:
+            bare.destroy()
+            self.display.sync()
+
     def wm_state(self, window):
         """The window manager's own view of the window: normal, minimised or withdrawn."""
         state = self.property(window, "WM_STATE")
@@ -353,6 +376,32 @@ class WindowManager:
             return False
         assert wait_until(answered), "the program did not answer the window manager's ping"
         root.change_attributes(event_mask=X.NoEventMask)
+
+
+class SelectionOwningWindowManager(WindowManager):
+    """A window manager that answers no request for a new window's frame, as KWin: it owns the
+    screen's manager selection (WM_S0), as every window manager does, and asked for the version
+    of the conventions it keeps, it answers in turn, with the version or (kwin_wayland) with a
+    refusal."""
+
+    def wait_until_caught_up(self):
+        screen = self.screen
+        display = screen.display
+        if self.asked_about is None:
+            self.asked_about = screen.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        selection = screen.atom("WM_S0")
+        self.asked_about.convert_selection(selection, screen.atom("VERSION"),
+                                           screen.atom("POBBIN_WM_VERSION"), X.CurrentTime)
+        display.flush()
+
+        def answered():
+            while display.pending_events():
+                reply = display.next_event()
+                if (reply.type == X.SelectionNotify and reply.requestor == self.asked_about
+                        and reply.selection == selection):
+                    return True
+            return False
+        assert wait_until(answered), "the window manager did not answer"
 
 
 class Mouse:

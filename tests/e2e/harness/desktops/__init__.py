@@ -8,7 +8,8 @@ machine can start; adding a desktop is adding its class to its family's module, 
 FAMILIES, and its package to the tests' packages.
 """
 
-from . import metacity, mutter, openbox, weston, wine
+from . import kwin, metacity, mutter, openbox, weston, wine
+from .kwin import KWinWayland, KWinX11, KWinXWayland
 from .metacity import Metacity
 from .mutter import MUTTER_FRAMES, MutterWayland, MutterX11, MutterXWayland
 from .openbox import Openbox
@@ -16,7 +17,7 @@ from .session import Desktop, WaylandDesktop, XDesktop, bus_at
 from .weston import Weston
 from .wine import Wine
 
-FAMILIES = (openbox, metacity, mutter, weston, wine)
+FAMILIES = (openbox, metacity, mutter, kwin, weston, wine)
 
 
 def programs_of(desktop):
@@ -34,5 +35,5 @@ X11 = tuple(name for name, desktop in DESKTOPS.items() if desktop.x11 and not de
 WAYLAND = tuple(name for name, desktop in DESKTOPS.items() if desktop.wayland)
 
 __all__ = ["DESKTOPS", "FAMILIES", "MUTTER_FRAMES", "PROGRAMS", "WAYLAND", "X11", "Desktop",
-           "Metacity", "MutterWayland", "MutterX11", "MutterXWayland", "Openbox", "WaylandDesktop",
-           "Weston", "Wine", "XDesktop", "bus_at"]
+           "KWinWayland", "KWinX11", "KWinXWayland", "Metacity", "MutterWayland", "MutterX11", "MutterXWayland",
+           "Openbox", "WaylandDesktop", "Weston", "Wine", "XDesktop", "bus_at"]

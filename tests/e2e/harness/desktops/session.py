@@ -243,6 +243,8 @@ class XDesktop(Desktop):
     size = "1280x1024x24"
     # Whether the window manager moves a window that would run off the screen back onto it.
     keeps_windows_on_screen = False
+    # How the tests ask the window manager what a person asks of it.
+    window_manager_kind = WindowManager
 
     def __init__(self, folder, size=None):
         super().__init__(folder)
@@ -253,7 +255,7 @@ class XDesktop(Desktop):
         self.start_xvfb()
         # The tests' one connection to the screen, open for as long as the desktop runs.
         self.screen = Screen(self.env["DISPLAY"])
-        self.window_manager = WindowManager(self.screen)
+        self.window_manager = self.window_manager_kind(self.screen)
         self.mouse = Mouse(self.screen)
         self.clipboard = Clipboard(self.env["DISPLAY"])
         xtest = self.keyboard = XTestKeyboard(self.screen)

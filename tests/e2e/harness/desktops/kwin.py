@@ -1,0 +1,250 @@
+# SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+# SPDX-License-Identifier: MIT
+"""KDE's KWin: kwin_x11 managing an X screen, as Plasma's X11 session has it; kwin_wayland,
+headless, with the XWayland it starts, as Plasma's Wayland session meets an X11 program; and
+kwin_wayland as a Wayland compositor."""
+
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import threading
+from pathlib import Path
+
+from gi.repository import Gio, GLib
+
+from .. import allowances
+from ..keyboards import KWinKeyboard
+from ..waiting import wait_until
+from ..xscreen import CastScreen, Clipboard, Mouse, SelectionOwningWindowManager
+from .session import Desktop, WaylandDesktop, XDesktop, accepts
+
+
+# KDE Frameworks 6's shortcut service, which Plasma's X11 session starts beside kwin_x11; KWin 5
+# has the bus start KDE Frameworks 5's, kglobalaccel5, as it asks for it.
+SHORTCUTS = Path("/usr/lib/x86_64-linux-gnu/libexec/kglobalacceld")
+SHORTCUTS_SERVICE = "org.kde.kglobalaccel"
+
+
+class KWinX11(XDesktop):
+    """KWin managing an Xvfb screen, with Plasma's title bars; keys come through XTEST, and
+    KWin's shortcuts, alt+F4 among them, through the shortcut service."""
+
+    name = "kwin-x11"
+    programs = ("kwin_x11", "kglobalaccel5", "kglobalacceld")
+    window_manager_kind = SelectionOwningWindowManager
+    keeps_windows_on_screen = True
+
+    def start_window_manager(self):
+        if SHORTCUTS.exists():
+            self.processes.start("kglobalacceld", [str(SHORTCUTS)], self.env)
+            self.wait_until_started("The shortcut service", "kglobalacceld",
+                                    lambda: self.has_owner(SHORTCUTS_SERVICE))
+        self.processes.start("kwin_x11", ["kwin_x11", "--replace"], self.env)
+        self.wait_until_started("kwin_x11", "kwin_x11", self.wm_running)
+
+
+class ScreenShot:
+    """What KWin shows a person, through its screenshot service, as a person's screenshot tool
+    takes it: KWin writes the picture into a pipe, and says its size and format."""
+
+    SERVICE = "org.kde.KWin"
+    # Qt's image formats that KWin writes: 32 bits a pixel, blue, green, red, then alpha or none.
+    FORMATS = {4, 5, 6}
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+
+    def take(self):
+        """What the screen shows: (width, height, rows of RGB bytes)."""
+        read, write = os.pipe()
+        fds = Gio.UnixFDList.new()
+        fds.append(write)
+        os.close(write)
+        picture = bytearray()
+
+        def take_in():
+            while chunk := os.read(read, 1 << 20):
+                picture.extend(chunk)
+        reader = threading.Thread(target=take_in, daemon=True)
+        reader.start()
+        try:
+            result, _ = self.desktop.bus.call_with_unix_fd_list_sync(
+                self.SERVICE, "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2",
+                "CaptureWorkspace", GLib.Variant("(a{sv}h)", ({}, 0)),
+                GLib.VariantType("(a{sv})"), Gio.DBusCallFlags.NONE, 10000, fds, None)
+        finally:
+            # KWin holds the pipe's other end now: this process's copy goes, so that the reader
+            # sees the end once KWin has written the picture.
+            fds = None
+        reader.join(30)
+        os.close(read)
+        said = result.unpack()[0]
+        width, height, stride = said["width"], said["height"], said["stride"]
+        if said.get("format") not in self.FORMATS or len(picture) < stride * height:
+            raise RuntimeError(f"KWin's screenshot came as {said}, in {len(picture)} bytes")
+        rows = []
+        for top in range(0, stride * height, stride):
+            row = picture[top:top + 4 * width]
+            rgb = bytearray(3 * width)
+            rgb[0::3], rgb[1::3], rgb[2::3] = row[2::4], row[1::4], row[0::4]
+            rows.append(bytes(rgb))
+        return width, height, rows
+
+    def wait_for_pixels(self, rect):
+        _, _, rows = self.take()
+        return [[tuple(row[3 * x:3 * x + 3]) for x in range(rect.left, rect.left + rect.width)]
+                for row in rows[rect.top:rect.top + rect.height]]
+
+    def screenshot(self, path):
+        width, height, rows = self.take()
+        subprocess.run(["convert", "-size", f"{width}x{height}", "-depth", "8", "rgb:-",
+                        f"png:{path}"], input=b"".join(rows), check=True, timeout=30,
+                       capture_output=True)
+        return path
+
+
+def start_kwin_wayland(desktop, arguments, env):
+    """Starts kwin_wayland with the arguments. Where this machine holds back the capability that
+    Debian's kwin_wayland carries (cap_sys_resource or cap_sys_nice), as a container may, the
+    kernel refuses to run it at all: a copy of it without the capability runs in its place."""
+    try:
+        return desktop.processes.start("kwin_wayland", ["kwin_wayland", *arguments], env)
+    except PermissionError:
+        copy = desktop.folder / "kwin_wayland"
+        shutil.copyfile(shutil.which("kwin_wayland"), copy)
+        copy.chmod(0o755)
+        return desktop.processes.start("kwin_wayland", [str(copy), *arguments], env)
+
+
+class KWinXWayland(KWinX11):
+    """Plasma's Wayland session as an X11 program meets it: kwin_wayland on a virtual screen of
+    its own, with the X server it starts beside itself, XWayland, and Pobbin run on that, as the
+    package's Pobbin runs there. What the screen shows comes from KWin's screenshot service,
+    since XWayland's root window holds no picture."""
+
+    name = "kwin-xwayland"
+    programs = ("kwin_wayland", "Xwayland")
+
+    def start(self):
+        Desktop.start(self)
+        # The folder of the X servers' sockets must be there first, as an X server leaves it.
+        sockets = Path("/tmp/.X11-unix")
+        if not sockets.exists():
+            sockets.mkdir()
+            sockets.chmod(0o1777)
+        # KWin starts the programs it is given once XWayland takes clients, with XWayland's
+        # display (and its key, where it makes one) in their environment: this one says which.
+        said = self.folder / "xwayland"
+        report = self.folder / "report-xwayland"
+        report.write_text(f'#!/bin/sh\necho "$DISPLAY ${{XAUTHORITY:-}}" > "{said}.new"\n'
+                          f'mv "{said}.new" "{said}"\n')
+        report.chmod(0o755)
+        width, height = self.size.split("x")[:2]
+        # The screenshot service answers only the programs that a desktop entry of theirs lets
+        # take the screen, as a person's screenshot tool; in the tests' session, the tests.
+        kwin = start_kwin_wayland(self, [
+            "--virtual", "--xwayland", "--socket", "wayland-pobbin", "--width", width,
+            "--height", height, "--no-lockscreen", str(report)],
+            dict(self.env, KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1",
+                 KWIN_WAYLAND_NO_PERMISSION_CHECKS="1"))
+        self.wait_until_started("kwin_wayland", "kwin_wayland",
+                                lambda: kwin.poll() is None and said.exists())
+        display, _, xauthority = said.read_text().strip().partition(" ")
+        self.env["WAYLAND_DISPLAY"] = "wayland-pobbin"
+        self.env["DISPLAY"] = display
+        if xauthority:
+            self.env["XAUTHORITY"] = xauthority
+        self.screen = CastScreen(display, xauthority or None, ScreenShot(self))
+        self.window_manager = self.window_manager_kind(self.screen)
+        self.mouse = Mouse(self.screen)
+        self.clipboard = Clipboard(display, xauthority or None)
+        self.wait_until_started("kwin_wayland", "kwin_wayland", self.wm_running)
+        self.keyboard = KWinKeyboard(self, self.screen)
+
+    def stop(self):
+        if isinstance(self.keyboard, KWinKeyboard):
+            self.keyboard.close()
+        super().stop()
+
+    def start_pobbin(self, program, *arguments, env=None):
+        # Without Qt's Wayland plugin, as the package has it, Qt takes X11 here.
+        process = super().start_pobbin(program, *arguments,
+                                       env=dict(env or {}, QT_QPA_PLATFORM="xcb"))
+        # XWayland hears of KWin's keys only once KWin has given it the keyboard, a moment after
+        # the window manager made Pobbin's window active, and a key that comes meanwhile is lost:
+        # once Pobbin's window has the X focus, a modifier shows when keys reach it, but for the
+        # allowance of a screen reader about. A window that never comes leaves that for the test
+        # to find.
+        def focused():
+            active = self.screen.active()
+            owner = active and self.screen.property(active, "_NET_WM_PID")
+            return bool(owner) and owner[0] == process.pid
+        if not allowances.screen_reader_would_hear_the_keyboard_check(self) \
+                and wait_until(focused, seconds=20.0):
+            self.wait_until_keyboard_reaches_x()
+        return process
+
+    def wait_until_keyboard_reaches_x(self):
+        def shift_down():
+            self.keyboard.send_key("Shift_L", True)
+            if self.screen.key_down("Shift_L"):
+                return True
+            self.keyboard.send_key("Shift_L", False)
+            return False
+        self.wait_until_started("KWin's keyboard", "kwin_wayland", shift_down)
+        self.keyboard.send_key("Shift_L", False)
+
+
+class KWinWayland(WaylandDesktop):
+    """kwin_wayland on a virtual screen of its own, with no X server; keys come through KWin's
+    fake input protocol, as from a keyboard."""
+
+    name = "kwin-wayland"
+    compositor = "kwin_wayland"
+    programs = ("kwin_wayland",)
+
+    def start(self):
+        Desktop.start(self)
+        width, height = XDesktop.size.split("x")[:2]
+        kwin = start_kwin_wayland(self, [
+            "--virtual", "--socket", "wayland-pobbin", "--width", width, "--height", height,
+            "--no-lockscreen"],
+            dict(self.env, KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1",
+                 KWIN_WAYLAND_NO_PERMISSION_CHECKS="1"))
+        wayland_socket = Path(self.env["XDG_RUNTIME_DIR"]) / "wayland-pobbin"
+        self.wait_until_started("kwin_wayland", "kwin_wayland", lambda: kwin.poll() is None
+                                and accepts(wayland_socket) and self.has_owner("org.kde.KWin"))
+        self.env["WAYLAND_DISPLAY"] = wayland_socket.name
+        self.keyboard = KWinKeyboard(self)
+
+    def screenshot(self, path):
+        return ScreenShot(self).screenshot(path)
+
+    def stop(self):
+        if self.keyboard is not None:
+            self.keyboard.close()
+        super().stop()
+
+
+def kwin_wayland_shows_its_screen():
+    """Whether the kwin_wayland installed gives a picture of its virtual screen here. KWin 6
+    draws it with OpenGL only on a GPU's render node, and with none, as in a container, draws it
+    with QPainter, and its screenshot service then cancels every capture (KWin 6.3 and 6.7);
+    KWin 5 draws with OpenGL through Mesa's software renderer. Its version says which it is,
+    with no display."""
+    with tempfile.TemporaryDirectory(prefix="pobbin-kwin-version-") as home:
+        env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home)
+        try:
+            said = subprocess.run(["kwin_wayland", "--version"], capture_output=True, text=True,
+                                  timeout=30, env=env).stdout
+        except (OSError, subprocess.TimeoutExpired):
+            # The desktops say, as they start, what keeps kwin_wayland from running.
+            return True
+    version = re.search(r"(\d+)\.\d+", said)
+    return version is None or int(version.group(1)) < 6 or any(Path("/dev/dri").glob("renderD*"))
+
+
+# kwin_wayland with Pobbin through XWayland only where the screen can be seen.
+DESKTOPS = (KWinX11, *([KWinXWayland] if kwin_wayland_shows_its_screen() else []), KWinWayland)
