@@ -33,7 +33,7 @@ test_packages+=(gstreamer1.0-plugins-base)
 # Plasma gives it.
 test_packages+=(kwin-x11 kwin-wayland kwin-style-breeze)
 # KWin 6's shortcut service, which Plasma's X11 session starts beside it (KWin 5's comes with it).
-! apt-cache show kglobalacceld >/dev/null 2>&1 || test_packages+=(kglobalacceld)
+[ "$(. /etc/os-release && echo "${VERSION_ID:-}")" == 12 ] || test_packages+=(kglobalacceld)
 
 # To build the Debian package (Debian's build flags; the library dependencies, which CPack reads
 # with file), and to check it, its manual page among it, and the Windows resource script, with its
