@@ -29,6 +29,11 @@ session_test_packages+=(python3-pyatspi python3-gst-1.0 orca xclip)
 test_packages=("${session_test_packages[@]}" metacity mutter weston qt6-wayland fontconfig)
 test_packages+=(fonts-dejavu-core xwayland pipewire wireplumber gstreamer1.0-pipewire)
 test_packages+=(gstreamer1.0-plugins-base)
+# Xfce's window manager, with xfconf, through whose daemon it reads its settings and keys.
+test_packages+=(xfwm4 xfconf)
+# MATE's window manager, and the settings of the mouse that it reads, which MATE's settings
+# daemon holds: marco ends at its start without them.
+test_packages+=(marco mate-settings-daemon-common)
 
 # To build the Debian package (Debian's build flags; the library dependencies, which CPack reads
 # with file), and to check it, its manual page among it, and the Windows resource script, with its

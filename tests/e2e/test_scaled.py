@@ -12,7 +12,7 @@ from harness import allowances
 from harness.design import LETTER, LETTER_LABELS, MAIN, TESTS
 from harness.waiting import wait_until
 
-pytestmark = pytest.mark.desktops("openbox", "mutter-xwayland")
+pytestmark = pytest.mark.desktops("openbox", "xfwm4", "marco", "mutter-xwayland")
 
 # A desktop that has neither "MS Sans Serif" nor FreeSans, only DejaVu.
 DEJAVU_ONLY = {"FONTCONFIG_FILE": str(TESTS / "fonts" / "dejavu-only.conf")}
@@ -53,7 +53,7 @@ def test_windows_grow_with_the_screen(desktop, screen, start_pobbin, setting, fa
     # By keys: the button has the keyboard from the start, wherever scaling puts it.
     letter = pobbin.press_and_wait_for_letter(key="space")
     place = allowances.window_manager_keeps_the_letter_on_screen(desktop, screen,
-                                                                 LETTER.scaled(factor))
+                                                                 LETTER.scaled(factor), letter)
     assert screen.client_area(letter) == place, \
         f"with {setting} the letter is not where the design puts it, {factor} times larger"
 

@@ -202,20 +202,24 @@ def headless_compositor_has_no_seat(desktop):
     return _taken(not desktop.x11 and desktop.keyboard is None, desktop.name)
 
 
-def window_manager_keeps_the_letter_on_screen(desktop, screen, place):
-    """Where the letter comes up on a screen too small for it where it was designed: mutter moves
-    a window that would run off the bottom of the screen up onto it, as the letter at twice the
-    density would. Gives the place, moved so on a desktop whose window manager does that.
+def window_manager_keeps_the_letter_on_screen(desktop, screen, place, letter):
+    """Where the letter comes up on a screen too small for it where it was designed: the window
+    manager moves a window that would run off the bottom of the screen up onto it, frame and
+    all, as it does the letter at twice the density. Gives the place, moved so on a desktop whose
+    window manager does that, by the letter's frame below its client area
+    (_NET_FRAME_EXTENTS).
 
-    For mutter (mutter-x11, mutter-xwayland), every version; on openbox the letter stays where
-    it was designed, in part off the screen."""
+    For mutter (mutter-x11, mutter-xwayland), every version, whose frame has no border below;
+    xfwm4 4.18 and 4.20, and marco 1.26, whose frames have one of 5 and 3 pixels, and which move
+    a bare window of the tests' own, asking for the letter's place and size, just as far. On
+    openbox and metacity the letter stays where it was designed, in part off the screen."""
     if not desktop.keeps_windows_on_screen:
         return place
-    bottom = screen.display.screen().height_in_pixels
+    extents = screen.property(letter, "_NET_FRAME_EXTENTS") or [0, 0, 0, 0]
+    bottom = screen.display.screen().height_in_pixels - extents[3]
     moved = place._replace(top=min(place.top, bottom - place.height))
     _taken(moved != place, (place, moved))
     return moved
-
 
 if __name__ == "__main__":
     # python3 allowances.py FOLDER: how often each allowance was taken, by all the runs that

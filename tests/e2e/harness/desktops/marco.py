@@ -1,0 +1,21 @@
+# SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
+# SPDX-License-Identifier: MIT
+"""marco, the window manager of MATE, with its compositor, as MATE has it."""
+
+from .session import XDesktop
+
+
+class Marco(XDesktop):
+    name = "marco"
+    programs = ("marco",)
+    keeps_windows_on_screen = True
+
+    def start_window_manager(self):
+        self.processes.start("marco", ["marco", "--replace", "--sm-disable"], self.env)
+        # marco names itself on the screen a moment before it takes its keys, such as alt+F4,
+        # and answers what it is asked only from its main loop, which it enters once it has.
+        self.wait_until_started("marco", "marco", self.wm_running)
+        self.window_manager.wait_until_caught_up()
+
+
+DESKTOPS = (Marco,)
