@@ -32,8 +32,8 @@ test_packages+=(gstreamer1.0-plugins-base)
 # Xfce's window manager, with xfconf, through whose daemon it reads its settings and keys.
 test_packages+=(xfwm4 xfconf)
 # MATE's window manager, and the settings of the mouse that it reads, which MATE's settings
-# daemon holds: marco ends at its start without them.
-test_packages+=(marco mate-settings-daemon-common)
+# daemon holds: marco ends at its start without them. MATE's theme, Menta, draws its frames.
+test_packages+=(marco mate-settings-daemon-common mate-themes)
 
 # To build the Debian package (Debian's build flags; the library dependencies, which CPack reads
 # with file), and to check it, its manual page among it, and the Windows resource script, with its

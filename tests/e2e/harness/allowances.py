@@ -188,7 +188,10 @@ def compositor_showed_an_earlier_drawing(shown, drawings):
 
     Takes any of the window's earlier drawings, never black (the screen's part unseen). Seen
     under mutter 43 (Debian 12), on X11 and under GNOME's Wayland session (mutter-x11 and
-    mutter-xwayland), with the suite's tests fifteen at once; for every X desktop."""
+    mutter-xwayland), with the suite's tests fifteen at once; for every X desktop. marco 1.26's
+    compositor shows each drawing of a window 15 to 18 ms after it is drawn, on a quiet machine
+    too, as a bare window of the tests' own shows: there the pointer's lighting up the button
+    is seen a moment late in most tests."""
     return _taken(shown in drawings, shown in drawings
                   and f"drawing {drawings.index(shown) + 1} of {len(drawings)}")
 
@@ -210,9 +213,10 @@ def window_manager_keeps_the_letter_on_screen(desktop, screen, place, letter):
     (_NET_FRAME_EXTENTS).
 
     For mutter (mutter-x11, mutter-xwayland), every version, whose frame has no border below;
-    xfwm4 4.18 and 4.20, and marco 1.26, whose frames have one of 5 and 3 pixels, and which move
-    a bare window of the tests' own, asking for the letter's place and size, just as far. On
-    openbox and metacity the letter stays where it was designed, in part off the screen."""
+    xfwm4 4.18 and 4.20, and marco 1.26, whose frames have one of 5 pixels and of 1 (MATE's
+    theme, Menta), and which move a bare window of the tests' own, asking for the letter's place
+    and size, just as far. On openbox the letter stays where it was designed, in part off the
+    screen."""
     if not desktop.keeps_windows_on_screen:
         return place
     extents = screen.property(letter, "_NET_FRAME_EXTENTS") or [0, 0, 0, 0]

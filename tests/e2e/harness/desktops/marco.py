@@ -2,6 +2,8 @@
 # SPDX-License-Identifier: MIT
 """marco, the window manager of MATE, with its compositor, as MATE has it."""
 
+from pathlib import Path
+
 from .session import XDesktop
 
 
@@ -11,6 +13,11 @@ class Marco(XDesktop):
     keeps_windows_on_screen = True
 
     def start_window_manager(self):
+        # marco rings the bell as a sound, through the sound card: GTK's setting in the
+        # desktop's home keeps it from playing one, whatever the machine has.
+        settings = Path(self.env["XDG_CONFIG_HOME"]) / "gtk-3.0" / "settings.ini"
+        settings.parent.mkdir(parents=True, exist_ok=True)
+        settings.write_text("[Settings]\ngtk-enable-event-sounds=false\n")
         self.processes.start("marco", ["marco", "--replace", "--sm-disable"], self.env)
         # marco names itself on the screen a moment before it takes its keys, such as alt+F4,
         # and answers what it is asked only from its main loop, which it enters once it has.
