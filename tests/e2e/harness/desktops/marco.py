@@ -9,7 +9,7 @@ from .session import XDesktop
 
 class Marco(XDesktop):
     name = "marco"
-    programs = ("marco",)
+    programs = ("marco", "glycin-image-rs", "glycin-svg")
     keeps_windows_on_screen = True
 
     def start_window_manager(self):

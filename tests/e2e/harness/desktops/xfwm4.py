@@ -9,7 +9,7 @@ class Xfwm4(XDesktop):
     name = "xfwm4"
     # xfwm4 reads its settings and its keys through xfconf, whose daemon the desktop's session
     # bus starts for it, keeping what it writes in the desktop's home.
-    programs = ("xfwm4", "xfconfd")
+    programs = ("xfwm4", "xfconfd", "glycin-image-rs", "glycin-svg")
     keeps_windows_on_screen = True
 
     def start_window_manager(self):
