@@ -9,6 +9,7 @@ from .session import XDesktop
 
 class Marco(XDesktop):
     name = "marco"
+    # Where GTK reads images through glycin, as on forky, glycin's loaders run beside marco.
     programs = ("marco", "glycin-image-rs", "glycin-svg")
     keeps_windows_on_screen = True
 

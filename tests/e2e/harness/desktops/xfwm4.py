@@ -8,7 +8,8 @@ from .session import XDesktop
 class Xfwm4(XDesktop):
     name = "xfwm4"
     # xfwm4 reads its settings and its keys through xfconf, whose daemon the desktop's session
-    # bus starts for it, keeping what it writes in the desktop's home.
+    # bus starts for it, keeping what it writes in the desktop's home; where GTK reads images
+    # through glycin, as on forky, glycin's loaders run beside it.
     programs = ("xfwm4", "xfconfd", "glycin-image-rs", "glycin-svg")
     keeps_windows_on_screen = True
 
