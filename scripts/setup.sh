@@ -34,6 +34,11 @@ test_packages+=(gstreamer1.0-plugins-base)
 test_packages+=(kwin-x11 kwin-wayland kwin-style-breeze)
 # KWin 6's shortcut service, which Plasma's X11 session starts beside it (KWin 5's comes with it).
 [ "$(. /etc/os-release && echo "${VERSION_ID:-}")" == 12 ] || test_packages+=(kglobalacceld)
+# Xfce's window manager, with xfconf, through whose daemon it reads its settings and keys.
+test_packages+=(xfwm4 xfconf)
+# MATE's window manager, and the settings of the mouse that it reads, which MATE's settings
+# daemon holds: marco ends at its start without them. MATE's theme, Menta, draws its frames.
+test_packages+=(marco mate-settings-daemon-common mate-themes)
 
 # To build the Debian package (Debian's build flags; the library dependencies, which CPack reads
 # with file), and to check it, its manual page among it, and the Windows resource script, with its

@@ -11,7 +11,7 @@ import pytest
 from harness.design import BUTTON_POINT, FIELD_POINT
 from harness.waiting import wait_until
 
-pytestmark = pytest.mark.desktops("openbox", "mutter-xwayland", "kwin-x11",
+pytestmark = pytest.mark.desktops("openbox", "xfwm4", "marco", "mutter-xwayland", "kwin-x11",
                                   "kwin-xwayland")
 
 

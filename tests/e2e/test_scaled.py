@@ -12,7 +12,7 @@ from harness import allowances
 from harness.design import LETTER, LETTER_LABELS, MAIN, TESTS
 from harness.waiting import wait_until
 
-pytestmark = pytest.mark.desktops("openbox", "mutter-xwayland", "kwin-x11",
+pytestmark = pytest.mark.desktops("openbox", "xfwm4", "marco", "mutter-xwayland", "kwin-x11",
                                   "kwin-xwayland")
 
 # A desktop that has neither "MS Sans Serif" nor FreeSans, only DejaVu.

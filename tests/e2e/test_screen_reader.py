@@ -13,7 +13,8 @@ from harness.screenreader import (BUTTON, LETTER_DIALOG, MAIN_WINDOW, NOTIFICATI
                                   speech_synthesisers, spoken)
 from harness.waiting import stays_unchanged
 
-pytestmark = [pytest.mark.desktops("openbox", "mutter-xwayland", "kwin-x11", "kwin-xwayland"),
+pytestmark = [pytest.mark.desktops("openbox", "xfwm4", "marco", "mutter-xwayland", "kwin-x11",
+                                   "kwin-xwayland"),
               pytest.mark.usefixtures("apart_from_the_persons_orca")]
 
 

@@ -195,7 +195,10 @@ def compositor_showed_an_earlier_drawing(shown, drawings):
 
     Takes any of the window's earlier drawings, never black (the screen's part unseen). Seen
     under mutter 43 (Debian 12), on X11 and under GNOME's Wayland session (mutter-x11 and
-    mutter-xwayland), with the suite's tests fifteen at once; for every X desktop."""
+    mutter-xwayland), with the suite's tests fifteen at once; for every X desktop. marco 1.26's
+    compositor shows each drawing of a window 15 to 18 ms after it is drawn, on a quiet machine
+    too, as a bare window of the tests' own shows: there the pointer's lighting up the button
+    is seen a moment late in most tests."""
     return _taken(shown in drawings, shown in drawings
                   and f"drawing {drawings.index(shown) + 1} of {len(drawings)}")
 
@@ -250,28 +253,28 @@ def window_manager_rounds_the_bottom_corners(desktop, drawn, shown):
 
 
 def window_manager_keeps_the_letter_on_screen(desktop, screen, place, letter):
-    """Where the letter comes up on a screen too small for it where it was designed: mutter and
-    KWin move a window that would run off the bottom of the screen up onto it, as the letter at
-    twice the density would; KWin keeps the letter's frame whole on the screen, its bottom border
-    too (_NET_FRAME_EXTENTS), 1 pixel under KWin 6.3's title bars and none under 5.27's and 6.7's.
-    Gives the place, moved so on a desktop whose window manager does that.
+    """Where the letter comes up on a screen too small for it where it was designed: the window
+    manager moves a window that would run off the bottom of the screen up onto it, frame and
+    all, as it does the letter at twice the density. Gives the place, moved so on a desktop whose
+    window manager does that, by the letter's frame below its client area
+    (_NET_FRAME_EXTENTS).
 
-    For mutter (mutter-x11, mutter-xwayland), every version, and KWin (kwin-x11, kwin-xwayland),
-    5.27 on; on openbox the letter stays where it was designed, in part off the screen."""
+    For mutter (mutter-x11, mutter-xwayland), every version, whose frame has no border below;
+    KWin (kwin-x11, kwin-xwayland), 5.27 on, whose frame has one of 1 pixel under KWin 6.3's
+    title bars and none under 5.27's and 6.7's; xfwm4 4.18 and 4.20, and marco 1.26, whose
+    frames have one of 5 pixels and of 1 (MATE's theme, Menta), and which move a bare window of
+    the tests' own, asking for the letter's place and size, just as far. On openbox the letter
+    stays where it was designed, in part off the screen."""
     if not desktop.keeps_windows_on_screen:
         return place
-    border = 0
-    if desktop.name.startswith("kwin-"):
-        # KWin says what its frame adds as it frames the window, at times a moment after the
-        # letter is up.
-        from .waiting import wait_until
-        extents = wait_until(lambda: screen.property(letter, "_NET_FRAME_EXTENTS"))
-        border = extents[3] if extents else 0
-    bottom = screen.display.screen().height_in_pixels - border
+    # The window manager says what its frame adds as it frames the window: KWin at times a moment
+    # after the letter is up.
+    from .waiting import wait_until
+    extents = wait_until(lambda: screen.property(letter, "_NET_FRAME_EXTENTS")) or [0, 0, 0, 0]
+    bottom = screen.display.screen().height_in_pixels - extents[3]
     moved = place._replace(top=min(place.top, bottom - place.height))
     _taken(moved != place, (place, moved))
     return moved
-
 
 if __name__ == "__main__":
     # python3 allowances.py FOLDER: how often each allowance was taken, by all the runs that

@@ -8,16 +8,18 @@ machine can start; adding a desktop is adding its class to its family's module, 
 FAMILIES, and its package to the tests' packages.
 """
 
-from . import kwin, metacity, mutter, openbox, weston, wine
+from . import kwin, marco, metacity, mutter, openbox, weston, wine, xfwm4
 from .kwin import KWinWayland, KWinX11, KWinXWayland
+from .marco import Marco
 from .metacity import Metacity
 from .mutter import MUTTER_FRAMES, MutterWayland, MutterX11, MutterXWayland
 from .openbox import Openbox
 from .session import Desktop, WaylandDesktop, XDesktop, bus_at
 from .weston import Weston
 from .wine import Wine
+from .xfwm4 import Xfwm4
 
-FAMILIES = (openbox, metacity, mutter, kwin, weston, wine)
+FAMILIES = (openbox, metacity, xfwm4, marco, mutter, kwin, weston, wine)
 
 
 def programs_of(desktop):
@@ -35,5 +37,6 @@ X11 = tuple(name for name, desktop in DESKTOPS.items() if desktop.x11 and not de
 WAYLAND = tuple(name for name, desktop in DESKTOPS.items() if desktop.wayland)
 
 __all__ = ["DESKTOPS", "FAMILIES", "MUTTER_FRAMES", "PROGRAMS", "WAYLAND", "X11", "Desktop",
-           "KWinWayland", "KWinX11", "KWinXWayland", "Metacity", "MutterWayland", "MutterX11", "MutterXWayland",
-           "Openbox", "WaylandDesktop", "Weston", "Wine", "XDesktop", "bus_at"]
+           "KWinWayland", "KWinX11", "KWinXWayland", "Marco", "Metacity", "MutterWayland",
+           "MutterX11", "MutterXWayland", "Openbox", "WaylandDesktop", "Weston", "Wine", "XDesktop",
+           "Xfwm4", "bus_at"]
