@@ -195,10 +195,10 @@ def compositor_showed_an_earlier_drawing(shown, drawings):
 
     Takes any of the window's earlier drawings, never black (the screen's part unseen). Seen
     under mutter 43 (Debian 12), on X11 and under GNOME's Wayland session (mutter-x11 and
-    mutter-xwayland), with the suite's tests fifteen at once; for every X desktop. marco 1.26's
-    compositor shows each drawing of a window 15 to 18 ms after it is drawn, on a quiet machine
-    too, as a bare window of the tests' own shows: there the pointer's lighting up the button
-    is seen a moment late in most tests."""
+    mutter-xwayland), with the suite's tests fifteen at once; for every X desktop. Asked only
+    once the screen has shown the earlier drawing for a while (Mouse.EARLIER_DRAWING_STANDS): marco
+    1.26's compositor shows each drawing of a window 15 to 18 ms after it is drawn, on a quiet
+    machine too, as a bare window of the tests' own shows, and the latest drawing then comes."""
     return _taken(shown in drawings, shown in drawings
                   and f"drawing {drawings.index(shown) + 1} of {len(drawings)}")
 

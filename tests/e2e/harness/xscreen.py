@@ -407,6 +407,11 @@ class SelectionOwningWindowManager(WindowManager):
 class Mouse:
     """The mouse of a screen, through XTEST."""
 
+    # How long the screen goes on showing a window as drawn before its latest drawing before a
+    # click goes ahead on that: many times what the slowest compositor here takes on a quiet
+    # machine, a fraction of what a person takes to click.
+    EARLIER_DRAWING_STANDS = 0.25
+
     def __init__(self, screen):
         self.screen = screen
         # The windows that the screen has shown as drawn since a window last went from it, with
@@ -477,11 +482,14 @@ class Mouse:
         # A few pixels each way.
         around = Rect(point[0] - 4, point[1] - 4, 9, 9)
         # A person moves the pointer onto what they see drawn and are about to click, and clicks
-        # once the screen shows it there, as now drawn, or as drawn a moment before where the
-        # compositor showed that (an allowance).
+        # once the screen shows it there, as now drawn. A compositor shows each drawing a moment
+        # after it is drawn, marco's some 18 ms: a click goes ahead on a drawing from before the
+        # latest (an allowance) only where the screen has gone on showing it for a while.
         drawings = []
+        earlier_since = None
 
         def shown_with_pointer_there():
+            nonlocal earlier_since
             seen = self.screen.drawn_and_shown(window, around)
             if seen is None:
                 return False
@@ -489,8 +497,13 @@ class Mouse:
             if drawn not in drawings:
                 drawings.append(drawn)
             self.move_to(window, point)
-            return shown == drawn or allowances.compositor_showed_an_earlier_drawing(shown,
-                                                                                     drawings)
+            if shown == drawn or shown not in drawings:
+                earlier_since = None
+                return shown == drawn
+            if earlier_since is None:
+                earlier_since = time.monotonic()
+            return time.monotonic() - earlier_since >= self.EARLIER_DRAWING_STANDS \
+                and allowances.compositor_showed_an_earlier_drawing(shown, drawings)
 
         shown = wait_until(shown_with_pointer_there, seconds=20.0)
         assert shown, "the screen does not show the window where it is to be clicked"
