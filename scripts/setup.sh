@@ -29,6 +29,10 @@ session_test_packages+=(python3-pyatspi python3-gst-1.0 orca xclip)
 test_packages=("${session_test_packages[@]}" metacity mutter weston qt6-wayland fontconfig)
 test_packages+=(fonts-dejavu-core xwayland pipewire wireplumber gstreamer1.0-pipewire)
 test_packages+=(gstreamer1.0-plugins-base)
+# Cinnamon's window manager and compositor.
+test_packages+=(muffin)
+# Cinnamon's settings daemon, whose settings' schemas muffin reads as it starts, and ends without.
+test_packages+=(cinnamon-settings-daemon)
 
 # To build the Debian package (Debian's build flags; the library dependencies, which CPack reads
 # with file), and to check it, its manual page among it, and the Windows resource script, with its

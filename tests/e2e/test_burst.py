@@ -11,7 +11,7 @@ import pytest
 from harness.design import BUTTON_POINT, FIELD_POINT, MAIN
 from harness.waiting import wait_until
 
-pytestmark = pytest.mark.desktops("openbox", "mutter-xwayland")
+pytestmark = pytest.mark.desktops("openbox", "muffin", "mutter-xwayland")
 
 
 def busy_time(pid):

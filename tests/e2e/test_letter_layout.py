@@ -72,7 +72,7 @@ def test_letter_reads_as_a_letter_on_the_screen(screen, letter, label):
         f"{label} shows {blank} blank lines, where the letter has {LETTER_LINES[label].count('')}"
 
 
-@pytest.mark.desktops("openbox", "mutter-xwayland")
+@pytest.mark.desktops("openbox", "muffin", "mutter-xwayland")
 def test_letter_through_the_accessibility_bus(pobbin, accessibility):
     """The letter read out as it is laid out, line by line rather than through its long runs of
     spaces; OK has the focus, and puts the letter away."""

@@ -12,7 +12,7 @@ from harness import allowances
 from harness.design import LETTER, LETTER_LABELS, MAIN, TESTS
 from harness.waiting import wait_until
 
-pytestmark = pytest.mark.desktops("openbox", "mutter-xwayland")
+pytestmark = pytest.mark.desktops("openbox", "muffin", "mutter-xwayland")
 
 # A desktop that has neither "MS Sans Serif" nor FreeSans, only DejaVu.
 DEJAVU_ONLY = {"FONTCONFIG_FILE": str(TESTS / "fonts" / "dejavu-only.conf")}

@@ -13,7 +13,7 @@ from harness.screenreader import (BUTTON, LETTER_DIALOG, MAIN_WINDOW, NOTIFICATI
                                   speech_synthesisers, spoken)
 from harness.waiting import stays_unchanged
 
-pytestmark = [pytest.mark.desktops("openbox", "mutter-xwayland"),
+pytestmark = [pytest.mark.desktops("openbox", "muffin", "mutter-xwayland"),
               pytest.mark.usefixtures("apart_from_the_persons_orca")]
 
 

@@ -8,15 +8,16 @@ machine can start; adding a desktop is adding its class to its family's module, 
 FAMILIES, and its package to the tests' packages.
 """
 
-from . import metacity, mutter, openbox, weston, wine
+from . import metacity, muffin, mutter, openbox, weston, wine
 from .metacity import Metacity
+from .muffin import Muffin
 from .mutter import MUTTER_FRAMES, MutterWayland, MutterX11, MutterXWayland
 from .openbox import Openbox
 from .session import Desktop, WaylandDesktop, XDesktop, bus_at
 from .weston import Weston
 from .wine import Wine
 
-FAMILIES = (openbox, metacity, mutter, weston, wine)
+FAMILIES = (openbox, metacity, muffin, mutter, weston, wine)
 
 
 def programs_of(desktop):
@@ -34,5 +35,5 @@ X11 = tuple(name for name, desktop in DESKTOPS.items() if desktop.x11 and not de
 WAYLAND = tuple(name for name, desktop in DESKTOPS.items() if desktop.wayland)
 
 __all__ = ["DESKTOPS", "FAMILIES", "MUTTER_FRAMES", "PROGRAMS", "WAYLAND", "X11", "Desktop",
-           "Metacity", "MutterWayland", "MutterX11", "MutterXWayland", "Openbox", "WaylandDesktop",
-           "Weston", "Wine", "XDesktop", "bus_at"]
+           "Metacity", "Muffin", "MutterWayland", "MutterX11", "MutterXWayland", "Openbox",
+           "WaylandDesktop", "Weston", "Wine", "XDesktop", "bus_at"]
