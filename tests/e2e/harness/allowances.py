@@ -203,12 +203,13 @@ def headless_compositor_has_no_seat(desktop):
 
 
 def window_manager_keeps_the_letter_on_screen(desktop, screen, place):
-    """Where the letter comes up on a screen too small for it where it was designed: mutter moves
-    a window that would run off the bottom of the screen up onto it, as the letter at twice the
-    density would. Gives the place, moved so on a desktop whose window manager does that.
+    """Where the letter comes up on a screen too small for it where it was designed: mutter and
+    muffin move a window that would run off the bottom of the screen up onto it, as the letter at
+    twice the density would, and a bare window of its size and place. Gives the place, moved so on
+    a desktop whose window manager does that.
 
-    For mutter (mutter-x11, mutter-xwayland), every version; on openbox the letter stays where
-    it was designed, in part off the screen."""
+    For mutter (mutter-x11, mutter-xwayland) and muffin (5.6, 6.4 and 6.6), every version; on
+    openbox the letter stays where it was designed, in part off the screen."""
     if not desktop.keeps_windows_on_screen:
         return place
     bottom = screen.display.screen().height_in_pixels
