@@ -13,7 +13,8 @@ class Muffin(XDesktop):
     # muffin asks through zenity whether to end a program that does not answer.
     programs = ("muffin", "zenity")
     keeps_windows_on_screen = True
-    # muffin takes this name as it ends its start, once it has taken its keys, such as alt+F4.
+    # muffin takes this name on the bus as it ends its start, after it has taken the screen's
+    # keys; a window's own, alt+F4 among them, it takes as it frames the window.
     SERVING = "org.cinnamon.Muffin.IdleMonitor"
 
     def __init__(self, folder, size=None):
