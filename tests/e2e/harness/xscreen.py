@@ -358,6 +358,12 @@ class WindowManager:
 class Mouse:
     """The mouse of a screen, through XTEST."""
 
+    # A window manager that hands a click on a window without the focus on as it has last seen
+    # the windows, rather than as the X server has them: a person clicks once the screen shows
+    # what they click, which that window manager draws once it has caught up (the desktop says
+    # so).
+    window_manager = None
+
     def __init__(self, screen):
         self.screen = screen
         # The windows that the screen has shown as drawn since a window last went from it, with
@@ -422,6 +428,8 @@ class Mouse:
                 self.shown.discard(unmapped.window.id)
         if window.id in self.shown:
             return
+        if self.window_manager is not None:
+            self.window_manager.wait_until_caught_up()
         self.unmaps.create_resource_object("window", window.id).change_attributes(
             event_mask=X.StructureNotifyMask)
         self.unmaps.sync()
