@@ -39,6 +39,10 @@ test_packages+=(xfwm4 xfconf)
 # MATE's window manager, and the settings of the mouse that it reads, which MATE's settings
 # daemon holds: marco ends at its start without them. MATE's theme, Menta, draws its frames.
 test_packages+=(marco mate-settings-daemon-common mate-themes)
+# Cinnamon's window manager and compositor.
+test_packages+=(muffin)
+# Cinnamon's settings daemon, whose settings' schemas muffin reads as it starts, and ends without.
+test_packages+=(cinnamon-settings-daemon)
 
 # To build the Debian package (Debian's build flags; the library dependencies, which CPack reads
 # with file), and to check it, its manual page among it, and the Windows resource script, with its

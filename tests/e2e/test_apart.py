@@ -13,8 +13,8 @@ from harness.design import REPLIES
 from harness.screenreader import Orca
 
 # GNOME's Wayland session has them all: mutter and XWayland, the media server and its session
-# manager, and here Orca too.
-pytestmark = pytest.mark.desktops("mutter-xwayland")
+# manager, and here Orca too; and Cinnamon's muffin, which plays the desktop's sounds itself.
+pytestmark = pytest.mark.desktops("muffin", "mutter-xwayland")
 
 
 # Before the desktop starts, as fixtures that every test has are set up first.

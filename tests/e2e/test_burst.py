@@ -9,10 +9,10 @@ import time
 import pytest
 
 from harness.design import BUTTON_POINT, FIELD_POINT
+from harness.desktops import EACH_FAMILY
 from harness.waiting import wait_until
 
-pytestmark = pytest.mark.desktops("openbox", "xfwm4", "marco", "mutter-xwayland", "kwin-x11",
-                                  "kwin-xwayland")
+pytestmark = pytest.mark.desktops(*EACH_FAMILY)
 
 
 def busy_time(pid):

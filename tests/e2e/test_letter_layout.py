@@ -10,6 +10,7 @@ import pytest
 from harness.accessible import labels
 from harness import allowances
 from harness.design import LETTER, MAIN, LETTER_LABELS, LETTER_LINES, Rect, runs_of_spaces
+from harness.desktops import EACH_FAMILY
 from harness.waiting import stays_unchanged, wait_until
 
 
@@ -77,8 +78,7 @@ def test_letter_reads_as_a_letter_on_the_screen(screen, letter, label):
         f"{label} shows {blank} blank lines, where the letter has {LETTER_LINES[label].count('')}"
 
 
-@pytest.mark.desktops("openbox", "xfwm4", "marco", "mutter-xwayland", "kwin-x11",
-                      "kwin-xwayland")
+@pytest.mark.desktops(*EACH_FAMILY)
 def test_letter_through_the_accessibility_bus(pobbin, accessibility):
     """The letter read out as it is laid out, line by line rather than through its long runs of
     spaces; OK has the focus, and puts the letter away."""

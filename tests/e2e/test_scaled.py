@@ -10,10 +10,10 @@ from Xlib import Xatom
 
 from harness import allowances
 from harness.design import LETTER, LETTER_LABELS, MAIN, TESTS
+from harness.desktops import EACH_FAMILY
 from harness.waiting import wait_until
 
-pytestmark = pytest.mark.desktops("openbox", "xfwm4", "marco", "mutter-xwayland", "kwin-x11",
-                                  "kwin-xwayland")
+pytestmark = pytest.mark.desktops(*EACH_FAMILY)
 
 # A desktop that has neither "MS Sans Serif" nor FreeSans, only DejaVu.
 DEJAVU_ONLY = {"FONTCONFIG_FILE": str(TESTS / "fonts" / "dejavu-only.conf")}

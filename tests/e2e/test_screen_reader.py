@@ -8,13 +8,13 @@ import pytest
 from harness import allowances
 from harness.accessible import AccessibilityBus, OnTheBus, labels, states
 from harness.design import LETTER_END, LETTER_START, LETTER_TITLE, REPLIES, runs_of_spaces
+from harness.desktops import EACH_FAMILY
 from harness.screenreader import (BUTTON, LETTER_DIALOG, MAIN_WINDOW, NOTIFICATION, VERSION, Orca,
                                   began_before, brailled, heard_of_before_the_key, messages,
                                   speech_synthesisers, spoken)
 from harness.waiting import stays_unchanged
 
-pytestmark = [pytest.mark.desktops("openbox", "xfwm4", "marco", "mutter-xwayland", "kwin-x11",
-                                   "kwin-xwayland"),
+pytestmark = [pytest.mark.desktops(*EACH_FAMILY),
               pytest.mark.usefixtures("apart_from_the_persons_orca")]
 
 

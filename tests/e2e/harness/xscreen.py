@@ -411,6 +411,11 @@ class Mouse:
     # click goes ahead on that: many times what the slowest compositor here takes on a quiet
     # machine, a fraction of what a person takes to click.
     EARLIER_DRAWING_STANDS = 0.25
+    # A window manager that hands a click on a window without the focus on as it has last seen
+    # the windows, rather than as the X server has them: a person clicks once the screen shows
+    # what they click, which that window manager draws once it has caught up (the desktop says
+    # so).
+    window_manager = None
 
     def __init__(self, screen):
         self.screen = screen
@@ -476,6 +481,8 @@ class Mouse:
                 self.shown.discard(unmapped.window.id)
         if window.id in self.shown:
             return
+        if self.window_manager is not None:
+            self.window_manager.wait_until_caught_up()
         self.unmaps.create_resource_object("window", window.id).change_attributes(
             event_mask=X.StructureNotifyMask)
         self.unmaps.sync()

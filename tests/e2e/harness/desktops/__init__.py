@@ -8,10 +8,11 @@ machine can start; adding a desktop is adding its class to its family's module, 
 FAMILIES, and its package to the tests' packages.
 """
 
-from . import kwin, marco, metacity, mutter, openbox, weston, wine, xfwm4
+from . import kwin, marco, metacity, muffin, mutter, openbox, weston, wine, xfwm4
 from .kwin import KWinWayland, KWinX11, KWinXWayland
 from .marco import Marco
 from .metacity import Metacity
+from .muffin import Muffin
 from .mutter import MUTTER_FRAMES, MutterWayland, MutterX11, MutterXWayland
 from .openbox import Openbox
 from .session import Desktop, WaylandDesktop, XDesktop, bus_at
@@ -19,7 +20,7 @@ from .weston import Weston
 from .wine import Wine
 from .xfwm4 import Xfwm4
 
-FAMILIES = (openbox, metacity, xfwm4, marco, mutter, kwin, weston, wine)
+FAMILIES = (openbox, metacity, xfwm4, marco, muffin, mutter, kwin, weston, wine)
 
 
 def programs_of(desktop):
@@ -35,8 +36,14 @@ DESKTOPS = {desktop.name: desktop for family in FAMILIES for desktop in family.D
 PROGRAMS = tuple(sorted(set().union(*map(programs_of, DESKTOPS.values()))))
 X11 = tuple(name for name, desktop in DESKTOPS.items() if desktop.x11 and not desktop.opt_in)
 WAYLAND = tuple(name for name, desktop in DESKTOPS.items() if desktop.wayland)
+# An X11 desktop of each family that people run, as its users meet it, where this machine has
+# it: openbox's, Xfce's, MATE's, Cinnamon's, and GNOME's and Plasma's Wayland sessions with X11
+# programs, and Plasma's X11 session. The modules that take the longest run on these, rather
+# than on every X11 desktop.
+EACH_FAMILY = tuple(name for name in ("openbox", "xfwm4", "marco", "muffin", "mutter-xwayland",
+                                      "kwin-x11", "kwin-xwayland") if name in DESKTOPS)
 
-__all__ = ["DESKTOPS", "FAMILIES", "MUTTER_FRAMES", "PROGRAMS", "WAYLAND", "X11", "Desktop",
-           "KWinWayland", "KWinX11", "KWinXWayland", "Marco", "Metacity", "MutterWayland",
-           "MutterX11", "MutterXWayland", "Openbox", "WaylandDesktop", "Weston", "Wine", "XDesktop",
-           "Xfwm4", "bus_at"]
+__all__ = ["DESKTOPS", "EACH_FAMILY", "FAMILIES", "MUTTER_FRAMES", "PROGRAMS", "WAYLAND", "X11",
+           "Desktop", "KWinWayland", "KWinX11", "KWinXWayland", "Marco", "Metacity", "Muffin",
+           "MutterWayland", "MutterX11", "MutterXWayland", "Openbox", "WaylandDesktop", "Weston",
+           "Wine", "XDesktop", "Xfwm4", "bus_at"]
