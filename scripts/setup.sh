@@ -60,6 +60,10 @@ windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev nsis icoutils python3)
 # To test it: the session the tests run on, with wine and its fonts, and unzip for the zip.
 windows_test_packages=("${session_test_packages[@]}" wine wine64 fonts-wine unzip)
 
+# How many tests CTest runs at once: twice the cores. The end-to-end tests spend much of their time
+# waiting on their desktops, and on 15 cores 15 at once left the cores 39 per cent idle.
+tests_at_once=$((2 * $(nproc)))
+
 # Runs apt-get as root: directly when root already, through sudo otherwise, having said so before
 # sudo asks for the first time. LC_ALL set as a variable of the call reaches apt-get too.
 apt_get()
