@@ -124,8 +124,9 @@ class MutterXKeyboard(MutterKeyboard):
 class KWinKeyboard(Keyboard):
     """Keys as from a person's keyboard on a Plasma desktop: sent through KWin's fake input
     protocol of Wayland, they come into KWin as from a device and go where it sends keys, to a
-    Wayland window or to XWayland's, and KWin's own shortcuts take theirs. The protocol is spoken
-    here on its socket directly, a request at a time, each waited for by a round trip."""
+    Wayland window or to XWayland's, and KWin's own shortcuts take theirs; KWin's pointer moves
+    through it too. The protocol is spoken here on its socket directly, a request at a time, each
+    waited for by a round trip."""
 
     INTERFACE = "org_kde_kwin_fake_input"
     # The requests used: wl_display's sync and get_registry, wl_registry's bind, and the fake
