@@ -124,13 +124,16 @@ class MutterXKeyboard(MutterKeyboard):
 class KWinKeyboard(Keyboard):
     """Keys as from a person's keyboard on a Plasma desktop: sent through KWin's fake input
     protocol of Wayland, they come into KWin as from a device and go where it sends keys, to a
-    Wayland window or to XWayland's, and KWin's own shortcuts take theirs. The protocol is spoken
-    here on its socket directly, a request at a time, each waited for by a round trip."""
+    Wayland window or to XWayland's, and KWin's own shortcuts take theirs; KWin's pointer moves
+    through it too. The protocol is spoken here on its socket directly, a request at a time, each
+    waited for by a round trip."""
 
     INTERFACE = "org_kde_kwin_fake_input"
     # The requests used: wl_display's sync and get_registry, wl_registry's bind, and the fake
-    # input's authenticate and keyboard_key (from its version 4).
-    SYNC, GET_REGISTRY, BIND, AUTHENTICATE, KEYBOARD_KEY = 0, 1, 0, 0, 10
+    # input's authenticate, pointer_motion_absolute (from its version 3) and keyboard_key (from
+    # its version 4).
+    SYNC, GET_REGISTRY, BIND = 0, 1, 0
+    AUTHENTICATE, POINTER_MOTION_ABSOLUTE, KEYBOARD_KEY = 0, 9, 10
 
     # The keys the tests press where no X server tells the keyboard's codes, by their evdev
     # codes on a PC keyboard, the codes that KWin takes.
@@ -185,6 +188,13 @@ class KWinKeyboard(Keyboard):
             wait_until(lambda: self.screen.key_down(name), until=lambda down: down == pressed,
                        seconds=0.5, every=0.002)
 
+    def move_pointer(self, x, y):
+        """Moves KWin's pointer to a point of the screen, as a person's mouse moves it, once KWin
+        has taken it."""
+        self._send(self.fake_input, self.POINTER_MOTION_ABSOLUTE,
+                   self._fixed(x) + self._fixed(y))
+        self._round_trip()
+
     def _new_id(self):
         self.next_id += 1
         return self.next_id - 1
@@ -192,6 +202,11 @@ class KWinKeyboard(Keyboard):
     @staticmethod
     def _uint(value):
         return struct.pack("=I", value)
+
+    @staticmethod
+    def _fixed(value):
+        # Wayland's fixed-point number: 24 bits and 8 of a fraction.
+        return struct.pack("=i", round(value * 256))
 
     @staticmethod
     def _string(text):

@@ -416,6 +416,11 @@ class Mouse:
     # what they click, which that window manager draws once it has caught up (the desktop says
     # so).
     window_manager = None
+    # Where the X server is XWayland, the compositor's own pointer, which can be moved (the
+    # desktop gives it): XWayland puts the X server's pointer wherever the compositor says its
+    # pointer stands, whenever a window comes under it, so the two are moved together, as a
+    # person's one mouse is.
+    compositor_pointer = None
 
     def __init__(self, screen):
         self.screen = screen
@@ -454,6 +459,8 @@ class Mouse:
         """Moves the pointer to a point of a window's client area, wherever the window is."""
         area = self.screen.client_area(window)
         if area is not None:
+            if self.compositor_pointer is not None:
+                self.compositor_pointer.move_pointer(area.left + point[0], area.top + point[1])
             xtest.fake_input(self.screen.display, X.MotionNotify, x=area.left + point[0],
                              y=area.top + point[1])
             self.screen.display.sync()

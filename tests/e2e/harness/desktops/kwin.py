@@ -162,6 +162,11 @@ class KWinXWayland(KWinX11):
         self.clipboard = Clipboard(display, xauthority or None)
         self.wait_until_started("kwin_wayland", "kwin_wayland", self.wm_running)
         self.keyboard = KWinKeyboard(self, self.screen)
+        # As the windows' stacking changes, KWin tells XWayland anew of the window under its own
+        # pointer, and where its pointer stands there, and XWayland moves the X server's pointer
+        # to that point: a pointer moved in the X server alone, through XTEST, would jump back to
+        # KWin's between a click's press and its release. The clicks move KWin's pointer too.
+        self.mouse.compositor_pointer = self.keyboard
 
     def stop(self):
         if isinstance(self.keyboard, KWinKeyboard):
