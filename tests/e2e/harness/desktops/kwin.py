@@ -4,6 +4,7 @@
 headless, with the XWayland it starts, as Plasma's Wayland session meets an X11 program; and
 kwin_wayland as a Wayland compositor."""
 
+import functools
 import os
 import re
 import shutil
@@ -105,6 +106,33 @@ class ScreenShot:
         return path
 
 
+class WindowedScreen:
+    """What KWin shows a person, where kwin_wayland draws its screen into a window of its own on
+    an X server (its X11 backend, `--x11-display`): that window fills the X server's screen, and
+    its root window holds the picture. It is read by ImageMagick's import, in a process of its
+    own: python-xlib keeps the events of the extensions of every X server it meets in one table,
+    and two servers that number them apart, as Xvfb and XWayland, break it."""
+
+    def __init__(self, display):
+        self.display = display
+
+    def wait_for_pixels(self, rect):
+        # Told of the display by its environment: import takes a -display after -silent for none.
+        rgb = subprocess.run(
+            ["import", "-silent", "-window", "root", "-crop",
+             f"{rect.width}x{rect.height}+{rect.left}+{rect.top}", "-depth", "8", "rgb:-"],
+            check=True, timeout=30, capture_output=True,
+            env=dict(os.environ, DISPLAY=self.display)).stdout
+        stride = 3 * rect.width
+        return [[tuple(rgb[top + 3 * x:top + 3 * x + 3]) for x in range(rect.width)]
+                for top in range(0, stride * rect.height, stride)]
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-display", self.display, "-window", "root", str(path)],
+                       check=True, timeout=30, capture_output=True)
+        return path
+
+
 def start_kwin_wayland(desktop, arguments, env):
     """Starts kwin_wayland with the arguments. Where this machine holds back the capability that
     Debian's kwin_wayland carries (cap_sys_resource or cap_sys_nice), as a container may, the
@@ -119,13 +147,15 @@ def start_kwin_wayland(desktop, arguments, env):
 
 
 class KWinXWayland(KWinX11):
-    """Plasma's Wayland session as an X11 program meets it: kwin_wayland on a virtual screen of
-    its own, with the X server it starts beside itself, XWayland, and Pobbin run on that, as the
-    package's Pobbin runs there. What the screen shows comes from KWin's screenshot service,
-    since XWayland's root window holds no picture."""
+    """Plasma's Wayland session as an X11 program meets it: kwin_wayland with the X server it
+    starts beside itself, XWayland, and Pobbin run on that, as the package's Pobbin runs there.
+    XWayland's root window holds no picture: where KWin's screenshot service can take its
+    virtual screen, what the screen shows comes from there; where it cannot, kwin_wayland draws
+    its screen into a window on an Xvfb of the desktop's own instead, which holds the picture."""
 
     name = "kwin-xwayland"
     programs = ("kwin_wayland", "Xwayland")
+    picture = None
 
     def start(self):
         Desktop.start(self)
@@ -142,10 +172,19 @@ class KWinXWayland(KWinX11):
                           f'mv "{said}.new" "{said}"\n')
         report.chmod(0o755)
         width, height = self.size.split("x")[:2]
+        if kwin_wayland_shows_its_screen():
+            self.picture = ScreenShot(self)
+            output = ["--virtual"]
+        else:
+            # The X server that KWin draws into, the root window of which is all KWin's screen.
+            self.start_xvfb()
+            host = self.env.pop("DISPLAY")
+            self.picture = WindowedScreen(host)
+            output = ["--x11-display", host]
         # The screenshot service answers only the programs that a desktop entry of theirs lets
         # take the screen, as a person's screenshot tool; in the tests' session, the tests.
         kwin = start_kwin_wayland(self, [
-            "--virtual", "--xwayland", "--socket", "wayland-pobbin", "--width", width,
+            *output, "--xwayland", "--socket", "wayland-pobbin", "--width", width,
             "--height", height, "--no-lockscreen", str(report)],
             dict(self.env, KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1",
                  KWIN_WAYLAND_NO_PERMISSION_CHECKS="1"))
@@ -156,7 +195,7 @@ class KWinXWayland(KWinX11):
         self.env["DISPLAY"] = display
         if xauthority:
             self.env["XAUTHORITY"] = xauthority
-        self.screen = CastScreen(display, xauthority or None, ScreenShot(self))
+        self.screen = CastScreen(display, xauthority or None, self.picture)
         self.window_manager = self.window_manager_kind(self.screen)
         self.mouse = Mouse(self.screen)
         self.clipboard = Clipboard(display, xauthority or None)
@@ -233,12 +272,10 @@ class KWinWayland(WaylandDesktop):
         super().stop()
 
 
-def kwin_wayland_shows_its_screen():
-    """Whether the kwin_wayland installed gives a picture of its virtual screen here. KWin 6
-    draws it with OpenGL only on a GPU's render node, and with none, as in a container, draws it
-    with QPainter, and its screenshot service then cancels every capture (KWin 6.3 and 6.7);
-    KWin 5 draws with OpenGL through Mesa's software renderer. Its version says which it is,
-    with no display."""
+@functools.cache
+def kwin_wayland_version():
+    """The installed kwin_wayland's version, (major, minor), or None where it says none. It says
+    it with no display."""
     with tempfile.TemporaryDirectory(prefix="pobbin-kwin-version-") as home:
         env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=home)
         try:
@@ -246,10 +283,22 @@ def kwin_wayland_shows_its_screen():
                                   timeout=30, env=env).stdout
         except (OSError, subprocess.TimeoutExpired):
             # The desktops say, as they start, what keeps kwin_wayland from running.
-            return True
-    version = re.search(r"(\d+)\.\d+", said)
-    return version is None or int(version.group(1)) < 6 or any(Path("/dev/dri").glob("renderD*"))
+            return None
+    version = re.search(r"(\d+)\.(\d+)", said)
+    return version and (int(version.group(1)), int(version.group(2)))
 
 
-# kwin_wayland with Pobbin through XWayland only where the screen can be seen.
-DESKTOPS = (KWinX11, *([KWinXWayland] if kwin_wayland_shows_its_screen() else []), KWinWayland)
+def kwin_wayland_shows_its_screen():
+    """Whether KWin's screenshot service takes a picture of kwin_wayland's virtual screen here.
+    KWin 6 draws it with OpenGL only on a GPU's render node, and with none, as in a container,
+    draws it with QPainter, and its screenshot service then cancels every capture (KWin 6.3 and
+    6.7); KWin 5 draws with OpenGL through Mesa's software renderer."""
+    version = kwin_wayland_version()
+    return version is None or version < (6, 0) or any(Path("/dev/dri").glob("renderD*"))
+
+
+# Under KWin 6.7 (forky), drawing into an Xvfb, XWayland at times took none of the tests' clicks
+# through XTEST, and KWin at times answered no more of the X11 window manager's messages after a
+# burst of clicks, where under KWin 5.27 and 6.3 each held: Pobbin through XWayland only there.
+DESKTOPS = (KWinX11, *([KWinXWayland] if (kwin_wayland_version() or (0, 0)) < (6, 7) else []),
+            KWinWayland)
