@@ -291,8 +291,8 @@ class WindowManager:
     def __init__(self, screen):
         self.screen = screen
         self.pings = 0
-        # How many windows it has been asked to minimise: a window minimised may go on showing
-        # for a while (Mouse.minimising_shows_for), though it is never unmapped.
+        # How many windows it has been asked to minimise: a window manager may go on showing a
+        # window it minimises for a while without unmapping it (Mouse.minimising_shows_for).
         self.minimised = 0
         # The window whose frame the window manager is asked about, one for the screen's life:
         # mutter 43, on a busy machine, still set about a window made and gone at once, and
@@ -481,6 +481,8 @@ class Mouse:
         # there to the window it still shows, which is gone. Elsewhere only the window's own
         # going counts, and the X server takes the click: under mutter 43 on two busy cores, a
         # click on the main window just after the letter had gone waited more than 20 s so.
+        # muffin unmaps no window it minimises, and shows it shrinking away over the others: the
+        # first click after a minimise waits too, and for as long as that shows.
         while self.unmaps.pending_events():
             unmapped = self.unmaps.next_event()
             if unmapped.type != X.UnmapNotify:
