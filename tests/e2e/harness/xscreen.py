@@ -291,6 +291,9 @@ class WindowManager:
     def __init__(self, screen):
         self.screen = screen
         self.pings = 0
+        # How many windows it has been asked to minimise: a window manager may go on showing a
+        # window it minimises for a while without unmapping it (Mouse.minimising_shows_for).
+        self.minimised = 0
         # The window whose frame the window manager is asked about, one for the screen's life:
         # mutter 43, on a busy machine, still set about a window made and gone at once, and
         # ended on the X server's error.
@@ -323,6 +326,7 @@ class WindowManager:
 
     def minimise(self, window):
         self._message(window, "WM_CHANGE_STATE", [3])
+        self.minimised += 1
 
     def activate(self, window):
         # As a pager or task bar asks, on the person's behalf.
@@ -421,9 +425,15 @@ class Mouse:
     # pointer stands, whenever a window comes under it, so the two are moved together, as a
     # person's one mouse is.
     compositor_pointer = None
+    # How long that window manager goes on showing a window it minimises, which it keeps mapped,
+    # on its way off the screen across the windows between, and hands a click on them to it
+    # meanwhile (the desktop says so): the first click after a minimise goes ahead once the
+    # screen has shown the window clicked, as drawn, for that long.
+    minimising_shows_for = 0.0
 
     def __init__(self, screen):
         self.screen = screen
+        self.minimised_seen = 0
         # The windows that the screen has shown as drawn since a window last went from it, with
         # a connection of its own that hears each one unmapped: its own, and any on top of it.
         self.shown = set()
@@ -478,6 +488,8 @@ class Mouse:
         # there to the window it still shows, which is gone. Elsewhere only the window's own
         # going counts, and the X server takes the click: under mutter 43 on two busy cores, a
         # click on the main window just after the letter had gone waited more than 20 s so.
+        # muffin unmaps no window it minimises, and shows it shrinking away over the others: the
+        # first click after a minimise waits too, and for as long as that shows.
         while self.unmaps.pending_events():
             unmapped = self.unmaps.next_event()
             if unmapped.type != X.UnmapNotify:
@@ -486,6 +498,12 @@ class Mouse:
                 self.shown.clear()
             else:
                 self.shown.discard(unmapped.window.id)
+        held_for = 0.0
+        if self.window_manager is not None \
+                and self.window_manager.minimised != self.minimised_seen:
+            self.minimised_seen = self.window_manager.minimised
+            self.shown.clear()
+            held_for = self.minimising_shows_for
         if window.id in self.shown:
             return
         if self.window_manager is not None:
@@ -501,19 +519,27 @@ class Mouse:
         # latest (an allowance) only where the screen has gone on showing it for a while.
         drawings = []
         earlier_since = None
+        drawn_since = None
 
         def shown_with_pointer_there():
-            nonlocal earlier_since
+            nonlocal earlier_since, drawn_since
             seen = self.screen.drawn_and_shown(window, around)
             if seen is None:
+                drawn_since = None
                 return False
             drawn, shown = seen
             if drawn not in drawings:
                 drawings.append(drawn)
             self.move_to(window, point)
-            if shown == drawn or shown not in drawings:
+            if shown == drawn:
                 earlier_since = None
-                return shown == drawn
+                if drawn_since is None:
+                    drawn_since = time.monotonic()
+                return time.monotonic() - drawn_since >= held_for
+            drawn_since = None
+            if shown not in drawings:
+                earlier_since = None
+                return False
             if earlier_since is None:
                 earlier_since = time.monotonic()
             return time.monotonic() - earlier_since >= self.EARLIER_DRAWING_STANDS \

@@ -35,6 +35,11 @@ class Muffin(XDesktop):
         # come or gone may not be there yet, on a busy machine, though the X server has it.
         self.screen.clicks_follow_the_picture = True
         self.mouse.window_manager = self.window_manager
+        # muffin keeps a minimised window mapped, and shows it shrinking into the screen's corner
+        # for 250 ms as it goes, across the windows on its way; its view of the windows is the
+        # picture it shows, so a click on a window the shrinking one passes over goes to the
+        # shrinking one's frame, and muffin takes it as the start of a move.
+        self.mouse.minimising_shows_for = 0.25
 
 
 DESKTOPS = (Muffin,)
