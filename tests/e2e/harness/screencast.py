@@ -37,6 +37,24 @@ TRUSTED = 1.0
 FIRST_FRAME = 3.0
 
 
+def pixels_in(picture, rect):
+    """What a picture of the screen (width, height, rows of RGB bytes) shows in a rectangle:
+    rows of (red, green, blue)."""
+    _, _, rows = picture
+    return [[tuple(row[3 * x:3 * x + 3]) for x in range(rect.left, rect.left + rect.width)]
+            for row in rows[rect.top:rect.top + rect.height]]
+
+
+def save_picture(picture, path):
+    """Saves a picture of the screen (width, height, rows of RGB bytes) as a PNG file, and gives
+    its path."""
+    width, height, rows = picture
+    subprocess.run(["convert", "-size", f"{width}x{height}", "-depth", "8", "rgb:-",
+                    f"png:{path}"], input=b"".join(rows), check=True, timeout=30,
+                   capture_output=True)
+    return path
+
+
 class StateChange(threading.Thread):
     """A pipeline asked for a state from a thread of its own. PipeWire's GStreamer source (1.6.9)
     waits in its start for a start of its stream, for up to 30 s, and takes one that came before
@@ -233,16 +251,10 @@ class ScreenCast:
     def wait_for_pixels(self, rect):
         """Waits for the screen to settle, and gives what it shows then in a rectangle: rows of
         (red, green, blue)."""
-        _, _, rows = self.wait_for_frame()
-        return [[tuple(row[3 * x:3 * x + 3]) for x in range(rect.left, rect.left + rect.width)]
-                for row in rows[rect.top:rect.top + rect.height]]
+        return pixels_in(self.wait_for_frame(), rect)
 
     def screenshot(self, path):
-        width, height, rows = self.wait_for_frame()
-        subprocess.run(["convert", "-size", f"{width}x{height}", "-depth", "8", "rgb:-",
-                        f"png:{path}"], input=b"".join(rows), check=True, timeout=30,
-                       capture_output=True)
-        return path
+        return save_picture(self.wait_for_frame(), path)
 
     def stop(self):
         if self.pipeline is not None:

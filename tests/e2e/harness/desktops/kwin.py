@@ -15,11 +15,10 @@ from pathlib import Path
 
 from gi.repository import Gio, GLib
 
-from .. import allowances
 from ..keyboards import KWinKeyboard
-from ..waiting import wait_until
+from ..screencast import pixels_in, save_picture
 from ..xscreen import CastScreen, Clipboard, Mouse, SelectionOwningWindowManager
-from .session import Desktop, WaylandDesktop, XDesktop, accepts
+from .session import Desktop, WaylandDesktop, XDesktop, XWaylandSession, accepts
 
 
 # KDE Frameworks 6's shortcut service, which Plasma's X11 session starts beside kwin_x11; KWin 5
@@ -94,16 +93,10 @@ class ScreenShot:
         return width, height, rows
 
     def wait_for_pixels(self, rect):
-        _, _, rows = self.take()
-        return [[tuple(row[3 * x:3 * x + 3]) for x in range(rect.left, rect.left + rect.width)]
-                for row in rows[rect.top:rect.top + rect.height]]
+        return pixels_in(self.take(), rect)
 
     def screenshot(self, path):
-        width, height, rows = self.take()
-        subprocess.run(["convert", "-size", f"{width}x{height}", "-depth", "8", "rgb:-",
-                        f"png:{path}"], input=b"".join(rows), check=True, timeout=30,
-                       capture_output=True)
-        return path
+        return save_picture(self.take(), path)
 
 
 class WindowedScreen:
@@ -146,7 +139,7 @@ def start_kwin_wayland(desktop, arguments, env):
         return desktop.processes.start("kwin_wayland", [str(copy), *arguments], env)
 
 
-class KWinXWayland(KWinX11):
+class KWinXWayland(XWaylandSession, KWinX11):
     """Plasma's Wayland session as an X11 program meets it: kwin_wayland with the X server it
     starts beside itself, XWayland, and Pobbin run on that, as the package's Pobbin runs there.
     XWayland's root window holds no picture: where KWin's screenshot service can take its
@@ -211,24 +204,6 @@ class KWinXWayland(KWinX11):
         if isinstance(self.keyboard, KWinKeyboard):
             self.keyboard.close()
         super().stop()
-
-    def start_pobbin(self, program, *arguments, env=None):
-        # Without Qt's Wayland plugin, as the package has it, Qt takes X11 here.
-        process = super().start_pobbin(program, *arguments,
-                                       env=dict(env or {}, QT_QPA_PLATFORM="xcb"))
-        # XWayland hears of KWin's keys only once KWin has given it the keyboard, a moment after
-        # the window manager made Pobbin's window active, and a key that comes meanwhile is lost:
-        # once Pobbin's window has the X focus, a modifier shows when keys reach it, but for the
-        # allowance of a screen reader about. A window that never comes leaves that for the test
-        # to find.
-        def focused():
-            active = self.screen.active()
-            owner = active and self.screen.property(active, "_NET_WM_PID")
-            return bool(owner) and owner[0] == process.pid
-        if not allowances.screen_reader_would_hear_the_keyboard_check(self) \
-                and wait_until(focused, seconds=20.0):
-            self.wait_until_keyboard_reaches_x()
-        return process
 
     def wait_until_keyboard_reaches_x(self):
         def shift_down():

@@ -9,12 +9,11 @@ import subprocess
 import tempfile
 from pathlib import Path
 
-from .. import allowances
 from ..keyboards import MutterKeyboard, MutterXKeyboard
 from ..screencast import ScreenCast, start_media_server
 from ..waiting import wait_until
 from ..xscreen import CastScreen, Clipboard, Mouse, WindowManager
-from .session import Desktop, WaylandDesktop, XDesktop
+from .session import Desktop, WaylandDesktop, XDesktop, XWaylandSession
 
 
 # The program in which mutter 48 and later draw the frames of X windows.
@@ -100,7 +99,7 @@ class MutterWayland(WaylandDesktop):
         self.keyboard = MutterKeyboard(self)
 
 
-class MutterXWayland(MutterX11):
+class MutterXWayland(XWaylandSession, MutterX11):
     """GNOME's Wayland session as an X11 program meets it: mutter, headless, with the X server
     it starts beside itself, XWayland, and Pobbin run on that, as the package's Pobbin runs
     there. What the screen shows comes from mutter's screen cast, since XWayland's root window
@@ -146,23 +145,6 @@ class MutterXWayland(MutterX11):
         self.clipboard = Clipboard(self.env["DISPLAY"], self.env["XAUTHORITY"])
         self.wait_until_started("mutter", "mutter", self.wm_running)
         self.keyboard = MutterXKeyboard(self, self.screen)
-
-    def start_pobbin(self, program, *arguments, env=None):
-        # Without Qt's Wayland plugin, as the package has it, Qt takes X11 here.
-        process = super().start_pobbin(program, *arguments,
-                                       env=dict(env or {}, QT_QPA_PLATFORM="xcb"))
-        # XWayland hears of mutter's keys only while one of its own windows has the focus, and a
-        # key that comes as a window takes it may be lost: once Pobbin's window has it, a
-        # modifier shows when keys reach Pobbin, but for the allowance of a screen reader about.
-        # A window that never comes leaves that for the test to find.
-        def focused():
-            active = self.screen.active()
-            owner = active and self.screen.property(active, "_NET_WM_PID")
-            return bool(owner) and owner[0] == process.pid
-        if not allowances.screen_reader_would_hear_the_keyboard_check(self) \
-                and wait_until(focused, seconds=20.0):
-            self.wait_until_keyboard_reaches_x()
-        return process
 
     def stop(self):
         if self.cast is not None:

@@ -19,6 +19,7 @@ from pathlib import Path
 
 from gi.repository import Gio, GLib
 
+from .. import allowances
 from ..heldkeys import HeldKeys
 from ..keyboards import XTestKeyboard
 from ..waiting import wait_until
@@ -299,6 +300,31 @@ class XDesktop(Desktop):
     def start_window_manager(self):
         raise NotImplementedError
 
+
+
+class XWaylandSession:
+    """What a Wayland session gives an X11 program, made with an X desktop whose X server is the
+    XWayland that its compositor starts, and whose keys come through the compositor: Pobbin runs
+    there as the package's Pobbin does. The desktop says how it waits until its compositor's keys
+    reach the X server (wait_until_keyboard_reaches_x)."""
+
+    def start_pobbin(self, program, *arguments, env=None):
+        # Without Qt's Wayland plugin, as the package has it, Qt takes X11 here.
+        process = super().start_pobbin(program, *arguments,
+                                       env=dict(env or {}, QT_QPA_PLATFORM="xcb"))
+        # XWayland hears of the compositor's keys only while one of its own windows has the
+        # focus, a moment after the window manager made it active, and a key that comes
+        # meanwhile may be lost: once Pobbin's window has it, a modifier shows when keys reach
+        # Pobbin, but for the allowance of a screen reader about. A window that never comes
+        # leaves that for the test to find.
+        def focused():
+            active = self.screen.active()
+            owner = active and self.screen.property(active, "_NET_WM_PID")
+            return bool(owner) and owner[0] == process.pid
+        if not allowances.screen_reader_would_hear_the_keyboard_check(self) \
+                and wait_until(focused, seconds=20.0):
+            self.wait_until_keyboard_reaches_x()
+        return process
 
 
 class WaylandDesktop(Desktop):
