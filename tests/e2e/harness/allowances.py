@@ -267,7 +267,7 @@ def window_manager_keeps_the_letter_on_screen(desktop, screen, place, letter):
     KWin (kwin-x11, kwin-xwayland), 5.27 on, whose frame has one of 1 pixel under KWin 6.3's
     title bars and none under 5.27's and 6.7's; muffin 5.6, 6.4 and 6.6, whose frame has none;
     xfwm4 4.18 and 4.20, and marco 1.26, whose frames have one of 5 pixels and of 1 (MATE's
-    theme, Menta). Each moves a bare window of the tests' own, asking for the letter's place and
+    theme, Menta); and metacity 3.46, whose frame has none. Each moves a bare window of the tests' own, asking for the letter's place and
     size, just as far. On openbox the letter stays where it was designed, in part off the
     screen."""
     if not desktop.keeps_windows_on_screen:

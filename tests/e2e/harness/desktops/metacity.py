@@ -7,6 +7,7 @@ from .session import XDesktop
 
 class Metacity(XDesktop):
     name = "metacity"
+    keeps_windows_on_screen = True
     programs = ("metacity",)
 
     def start_window_manager(self):
