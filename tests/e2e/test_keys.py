@@ -9,7 +9,6 @@ from gi.repository import GLib
 
 from harness import allowances
 from harness.design import PRESS_KEYS, REPLIES
-from harness.keyboards import XTestKeyboard
 
 
 def test_keys_press_the_button_and_move_between_controls(pobbin):
@@ -31,11 +30,11 @@ def test_a_held_key_presses_once(pobbin, key):
     assert pobbin.read_field() == REPLIES[0], f"holding {key} down did not press just once"
 
 
-def test_a_key_pressed_twice_at_one_instant_presses_twice(pobbin, screen):
+def test_a_key_pressed_twice_at_one_instant_presses_twice(pobbin, desktop):
     """A key pressed twice is two presses, even where the X server stamps its release and the
     second press with one instant, as XWayland does with a person's keys that it reads at once
     after they waited for the compositor on a busy machine."""
-    XTestKeyboard(screen).key_read_at_one_instant("space", "space")
+    desktop.key_read_at_one_instant("space", "space")
     assert pobbin.read_field() == REPLIES[1], \
         "Space pressed twice, its release and second press at one instant, did not press twice"
 

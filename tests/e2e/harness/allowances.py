@@ -219,9 +219,9 @@ def headless_compositor_has_no_seat(desktop):
 def window_manager_gives_windows_a_least_height(desktop, screen, window, area, designed):
     """Whether the window, at its designed place and width, is as high as the window manager
     makes any X11 window whose size hints fix it at its designed size: KWin gives every X11
-    window at least 37 pixels of height, whatever the window asks for, so the main window's
-    client area is 273x37 there, not 273x33. A person there gets the same; the window still says
-    that it has one size, its designed one.
+    window a least height, whatever the window asks for, so the main window's client area is
+    273x37 there, not 273x33 (273x41 under kwin_x11 5.27, 273x36 under KWin 6.7). A person there
+    gets the same; the window still says that it has one size, its designed one.
 
     Takes the area where the window's size hints are the designed size, and a plain X window of
     no toolkit's with the same hints gets the area's height on this desktop, higher than

@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The Pobbin developers <developers@pobbin.org>
 # SPDX-License-Identifier: MIT
 """Keyboards that press keys by name, as a person presses them: XTEST's, as from a keyboard on
-the X server, and mutter's and KWin's, as from a keyboard on a GNOME or Plasma desktop."""
+the X server, and mutter's and KWin's, as from a keyboard on a GNOME or Plasma desktop. KWin's
+is a device of its fake input protocol, as is the pointer of kwin-xwayland (desktops/kwin.py)."""
 
 import socket
 import struct
@@ -121,32 +122,19 @@ class MutterXKeyboard(MutterKeyboard):
                    seconds=0.5, every=0.002)
 
 
-class KWinKeyboard(Keyboard):
-    """Keys as from a person's keyboard on a Plasma desktop: sent through KWin's fake input
-    protocol of Wayland, they come into KWin as from a device and go where it sends keys, to a
-    Wayland window or to XWayland's, and KWin's own shortcuts take theirs; KWin's pointer moves
-    through it too. The protocol is spoken here on its socket directly, a request at a time, each
-    waited for by a round trip."""
+class KWinFakeInput:
+    """A device of KWin's fake input protocol of Wayland: what it sends comes into KWin as from
+    a device of the person's, and goes where KWin sends such input, to a Wayland window or to
+    XWayland's. The protocol is spoken here on KWin's socket directly, a request at a time."""
 
     INTERFACE = "org_kde_kwin_fake_input"
     # The requests used: wl_display's sync and get_registry, wl_registry's bind, and the fake
-    # input's authenticate, pointer_motion_absolute (from its version 3) and keyboard_key (from
-    # its version 4).
+    # input's authenticate, button, pointer_motion_absolute (from its version 3) and
+    # keyboard_key (from its version 4).
     SYNC, GET_REGISTRY, BIND = 0, 1, 0
-    AUTHENTICATE, POINTER_MOTION_ABSOLUTE, KEYBOARD_KEY = 0, 9, 10
+    AUTHENTICATE, BUTTON, POINTER_MOTION_ABSOLUTE, KEYBOARD_KEY = 0, 2, 9, 10
 
-    # The keys the tests press where no X server tells the keyboard's codes, by their evdev
-    # codes on a PC keyboard, the codes that KWin takes.
-    EVDEV = {"Escape": 1, "Tab": 15, "Return": 28, "Control_L": 29, "Shift_L": 42, "Alt_L": 56,
-             "space": 57, "F4": 62, "KP_Enter": 96,
-             **{letter: code for row, first in (("qwertyuiop", 16), ("asdfghjkl", 30),
-                                                ("zxcvbnm", 44))
-                for code, letter in enumerate(row, start=first)}}
-
-    def __init__(self, desktop, screen=None):
-        self.screen = screen
-        # Every key event sent, so that a program's reading of them can be counted against it.
-        self.sent = 0
+    def __init__(self, desktop, reason):
         self.socket = socket.socket(socket.AF_UNIX)
         self.socket.connect(str(Path(desktop.env["XDG_RUNTIME_DIR"])
                                 / desktop.env["WAYLAND_DISPLAY"]))
@@ -167,32 +155,15 @@ class KWinKeyboard(Keyboard):
         self._send(self.registry, self.BIND, self._uint(found[0]) + self._string(self.INTERFACE)
                    + self._uint(version) + self._uint(self.fake_input))
         self._send(self.fake_input, self.AUTHENTICATE,
-                   self._string("Pobbin's tests") + self._string("to press keys"))
+                   self._string("Pobbin's tests") + self._string(reason))
         self._round_trip()
 
     def close(self):
         self.socket.close()
 
-    def send_key(self, name, pressed):
-        keysym = XK.string_to_keysym(name)
-        if not keysym:
-            raise ValueError(f"no key is named {name}")
-        # The evdev code of the key: the X server's keycode, less the 8 that X adds.
-        code = self.screen.keycode(name) - 8 if self.screen is not None else self.EVDEV[name]
-        self._send(self.fake_input, self.KEYBOARD_KEY, self._uint(code) + self._uint(int(pressed)))
-        self._round_trip()
-        self.sent += 1
-        time.sleep(KEYSTROKE)
-        if self.screen is not None:
-            # A key that KWin keeps for itself, such as alt+F4, never reaches the X server.
-            wait_until(lambda: self.screen.key_down(name), until=lambda down: down == pressed,
-                       seconds=0.5, every=0.002)
-
-    def move_pointer(self, x, y):
-        """Moves KWin's pointer to a point of the screen, as a person's mouse moves it, once KWin
-        has taken it."""
-        self._send(self.fake_input, self.POINTER_MOTION_ABSOLUTE,
-                   self._fixed(x) + self._fixed(y))
+    def sync(self):
+        """Waits until KWin has handled everything sent so far: what it handed to a window is
+        then on its way there."""
         self._round_trip()
 
     def _new_id(self):
@@ -225,7 +196,7 @@ class KWinKeyboard(Keyboard):
 
     def _round_trip(self, each=lambda target, opcode, body: None):
         """Waits until KWin has handled every request sent so far: it answers a sync in turn.
-        Each event meanwhile is handed to each; an error ends the tests' keyboard."""
+        Each event meanwhile is handed to each; an error ends the tests' device."""
         callback = self._new_id()
         self._send(1, self.SYNC, self._uint(callback))
         self.socket.settimeout(20.0)
@@ -240,10 +211,57 @@ class KWinKeyboard(Keyboard):
             body, self.buffer = self.buffer[8:size], self.buffer[size:]
             opcode = word & 0xFFFF
             if target == 1 and opcode == 0:
-                raise RuntimeError(f"KWin refused a request of the tests' keyboard: {body!r}")
+                raise RuntimeError(f"KWin refused a request of the tests' fake input: {body!r}")
             if target == callback:
                 return
             each(target, opcode, body)
 
     def _size(self):
         return struct.unpack_from("=I", self.buffer, 4)[0] >> 16
+
+
+class KWinKeyboard(KWinFakeInput, Keyboard):
+    """Keys as from a person's keyboard on a Plasma desktop, through KWin's fake input: they go
+    where KWin sends keys, and KWin's own shortcuts take theirs. Each key is waited for by a round
+    trip, and where XWayland is to get it, until the X server has it."""
+
+    # The keys the tests press where no X server tells the keyboard's codes, by their evdev
+    # codes on a PC keyboard, the codes that KWin takes.
+    EVDEV = {"Escape": 1, "Tab": 15, "Return": 28, "Control_L": 29, "Shift_L": 42, "Alt_L": 56,
+             "space": 57, "F4": 62, "KP_Enter": 96,
+             **{letter: code for row, first in (("qwertyuiop", 16), ("asdfghjkl", 30),
+                                                ("zxcvbnm", 44))
+                for code, letter in enumerate(row, start=first)}}
+
+    def __init__(self, desktop, screen=None):
+        super().__init__(desktop, "to press keys")
+        self.screen = screen
+        # Every key event sent, so that a program's reading of them can be counted against it.
+        self.sent = 0
+
+    def send_key(self, name, pressed):
+        keysym = XK.string_to_keysym(name)
+        if not keysym:
+            raise ValueError(f"no key is named {name}")
+        # The evdev code of the key: the X server's keycode, less the 8 that X adds.
+        code = self.screen.keycode(name) - 8 if self.screen is not None else self.EVDEV[name]
+        self._send(self.fake_input, self.KEYBOARD_KEY, self._uint(code) + self._uint(int(pressed)))
+        self._round_trip()
+        self.sent += 1
+        time.sleep(KEYSTROKE)
+        if self.screen is not None:
+            # A key that KWin keeps for itself, such as alt+F4, never reaches the X server.
+            wait_until(lambda: self.screen.key_down(name), until=lambda down: down == pressed,
+                       seconds=0.5, every=0.002)
+
+    def key_read_at_one_instant(self, *names):
+        """Presses and releases keys in turn, all sent before KWin reads the first: KWin hands
+        them on to XWayland together, which stamps each with the instant it reads it, so these
+        bear one instant (unless a millisecond happens to end among them), as a person's keys do
+        that a busy KWin hands on at once."""
+        for name in names:
+            for pressed in (True, False):
+                self._send(self.fake_input, self.KEYBOARD_KEY,
+                           self._uint(self.screen.keycode(name) - 8) + self._uint(int(pressed)))
+                self.sent += 1
+        self._round_trip()

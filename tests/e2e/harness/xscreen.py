@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 """An X screen as a person meets it, in three parts: what the screen shows, as the X server and
 the window manager tell (Screen); what a person asks of the window manager (WindowManager); and
-the mouse, through XTEST (Mouse). The clipboard, through which a person reads a field, is a part
-of its own."""
+the mouse (Mouse), through XTEST or the pointer of a compositor that XWayland follows. The
+clipboard, through which a person reads a field, is a part of its own."""
 
 import os
 import subprocess
@@ -382,34 +382,61 @@ class WindowManager:
         root.change_attributes(event_mask=X.NoEventMask)
 
 
-class SelectionOwningWindowManager(WindowManager):
-    """A window manager that answers no request for a new window's frame, as KWin: it owns the
-    screen's manager selection (WM_S0), as every window manager does, and asked for the version
-    of the conventions it keeps, it answers in turn, with the version or (kwin_wayland) with a
-    refusal."""
+class ConfiguringWindowManager(WindowManager):
+    """A window manager that answers no request for a new window's frame, as KWin, nor one for
+    its manager selection, as kwin_wayland 6.7 (the selection's owner is a bare window there).
+    It takes the requests to change the root's children, and asked to resize one that it does
+    not manage, resizes it in turn, as KWin does (src/events.cpp): the window is widened or
+    narrowed by a pixel, and the X server tells of its new size once the window manager has
+    passed the request on."""
+
+    # The width that the window asked about was last given.
+    width = 1
 
     def wait_until_caught_up(self):
         screen = self.screen
         display = screen.display
         if self.asked_about is None:
-            self.asked_about = screen.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
-        selection = screen.atom("WM_S0")
-        self.asked_about.convert_selection(selection, screen.atom("VERSION"),
-                                           screen.atom("POBBIN_WM_VERSION"), X.CurrentTime)
+            self.asked_about = screen.root.create_window(0, 0, self.width, 1, 0,
+                                                         X.CopyFromParent,
+                                                         event_mask=X.StructureNotifyMask)
+        self.width = 3 - self.width
+        self.asked_about.configure(width=self.width)
         display.flush()
 
         def answered():
             while display.pending_events():
                 reply = display.next_event()
-                if (reply.type == X.SelectionNotify and reply.requestor == self.asked_about
-                        and reply.selection == selection):
+                if (reply.type == X.ConfigureNotify and reply.window == self.asked_about
+                        and reply.width == self.width):
                     return True
             return False
         assert wait_until(answered), "the window manager did not answer"
 
 
+class XTestPointer:
+    """The X server's pointer, moved and its first button pressed through XTEST, as from a mouse
+    on the X server."""
+
+    def __init__(self, screen):
+        self.screen = screen
+
+    def move(self, x, y):
+        xtest.fake_input(self.screen.display, X.MotionNotify, x=x, y=y)
+
+    def button(self, pressed):
+        xtest.fake_input(self.screen.display, X.ButtonPress if pressed else X.ButtonRelease, 1)
+
+    def sync(self):
+        """Waits until the X server has taken everything sent so far."""
+        self.screen.display.sync()
+
+
 class Mouse:
-    """The mouse of a screen, through XTEST."""
+    """The mouse of a screen, with the pointer that the desktop gives: by default the X server's,
+    through XTEST. A pointer moves to a point of the screen and presses or releases the first
+    button, each sent as fast as the way to the X server takes it, and waits until its server
+    has taken all it was sent (sync)."""
 
     # How long the screen goes on showing a window as drawn before its latest drawing before a
     # click goes ahead on that: many times what the slowest compositor here takes on a quiet
@@ -420,19 +447,15 @@ class Mouse:
     # what they click, which that window manager draws once it has caught up (the desktop says
     # so).
     window_manager = None
-    # Where the X server is XWayland, the compositor's own pointer, which can be moved (the
-    # desktop gives it): XWayland puts the X server's pointer wherever the compositor says its
-    # pointer stands, whenever a window comes under it, so the two are moved together, as a
-    # person's one mouse is.
-    compositor_pointer = None
     # How long that window manager goes on showing a window it minimises, which it keeps mapped,
     # on its way off the screen across the windows between, and hands a click on them to it
     # meanwhile (the desktop says so): the first click after a minimise goes ahead once the
     # screen has shown the window clicked, as drawn, for that long.
     minimising_shows_for = 0.0
 
-    def __init__(self, screen):
+    def __init__(self, screen, pointer=None):
         self.screen = screen
+        self.pointer = pointer if pointer is not None else XTestPointer(screen)
         self.minimised_seen = 0
         # The windows that the screen has shown as drawn since a window last went from it, with
         # a connection of its own that hears each one unmapped: its own, and any on top of it.
@@ -447,33 +470,30 @@ class Mouse:
     def click(self, window, point, times=1, paced=True):
         """Moves the pointer to a point of a window's client area and, once the screen shows the
         window there, clicks: at a quick person's pace, or with no pause between the clicks, as
-        fast as the X server takes them."""
+        fast as the pointer's server takes them."""
         self.wait_until_shown(window, point)
         self.move_to(window, point)
-        display = self.screen.display
         for _ in range(times):
-            for kind, down in ((X.ButtonPress, True), (X.ButtonRelease, False)):
-                xtest.fake_input(display, kind, 1)
+            for down in (True, False):
+                self.pointer.button(down)
                 if paced:
-                    display.sync()
+                    self.pointer.sync()
                     # mutter 48's button grab holds the pointer still until mutter has seen the
                     # press. Under load, more then came to Pobbin between the press and its
                     # release, and at times the click was lost. The X server shows the button
-                    # down once the press has gone on.
+                    # down once the press has gone on, and under kwin_wayland once KWin has
+                    # handed it to XWayland.
                     state = wait_until(self.screen.button_down, until=lambda state: state == down)
                     assert state == down, "the X server did not take the click"
                     time.sleep(KEYSTROKE)
-        display.sync()
+        self.pointer.sync()
 
     def move_to(self, window, point):
         """Moves the pointer to a point of a window's client area, wherever the window is."""
         area = self.screen.client_area(window)
         if area is not None:
-            if self.compositor_pointer is not None:
-                self.compositor_pointer.move_pointer(area.left + point[0], area.top + point[1])
-            xtest.fake_input(self.screen.display, X.MotionNotify, x=area.left + point[0],
-                             y=area.top + point[1])
-            self.screen.display.sync()
+            self.pointer.move(area.left + point[0], area.top + point[1])
+            self.pointer.sync()
 
     def wait_until_shown(self, window, point):
         """Waits, once each time the window is mapped, until the screen shows it where it is to

@@ -15,9 +15,10 @@ from pathlib import Path
 
 from gi.repository import Gio, GLib
 
-from ..keyboards import KWinKeyboard
+from ..keyboards import KWinFakeInput, KWinKeyboard
 from ..screencast import pixels_in, save_picture
-from ..xscreen import CastScreen, Clipboard, Mouse, SelectionOwningWindowManager
+from ..waiting import wait_until
+from ..xscreen import CastScreen, Clipboard, ConfiguringWindowManager, Mouse
 from .session import Desktop, WaylandDesktop, XDesktop, XWaylandSession, accepts
 
 
@@ -33,7 +34,7 @@ class KWinX11(XDesktop):
 
     name = "kwin-x11"
     programs = ("kwin_x11", "kglobalaccel5", "kglobalacceld")
-    window_manager_kind = SelectionOwningWindowManager
+    window_manager_kind = ConfiguringWindowManager
     keeps_windows_on_screen = True
 
     def start_window_manager(self):
@@ -139,9 +140,41 @@ def start_kwin_wayland(desktop, arguments, env):
         return desktop.processes.start("kwin_wayland", [str(copy), *arguments], env)
 
 
+class KWinPointer(KWinFakeInput):
+    """The pointer of a Plasma desktop, as a person's mouse moves it and presses its first button,
+    through KWin's fake input: KWin moves its own pointer, and hands the button to the window under
+    it, to an X11 window through XWayland, which puts the X server's pointer where KWin's stands.
+
+    Each press or release goes once the one before is on the X server: KWin hands them on over
+    XWayland's Wayland connection, which holds only so much that XWayland has not read yet, and
+    under KWin 5.27 (Debian 12) a flood of clicks sent at once filled it, and libwayland cut
+    XWayland off ("error in client communication"), and every X11 program with it."""
+
+    # The first button, by its Linux input code, the code that KWin takes.
+    BTN_LEFT = 0x110
+
+    def __init__(self, desktop, screen):
+        super().__init__(desktop, "to move the pointer and click")
+        self.screen = screen
+
+    def move(self, x, y):
+        self._send(self.fake_input, self.POINTER_MOTION_ABSOLUTE,
+                   self._fixed(x) + self._fixed(y))
+
+    def button(self, pressed):
+        self._send(self.fake_input, self.BUTTON,
+                   self._uint(self.BTN_LEFT) + self._uint(int(pressed)))
+        self._round_trip()
+        # A click that KWin keeps for itself, as one on its title bar, never reaches the X
+        # server: a click at a person's pace checks that it did.
+        wait_until(self.screen.button_down, until=lambda down: down == pressed, seconds=0.5,
+                   every=0.001)
+
+
 class KWinXWayland(XWaylandSession, KWinX11):
     """Plasma's Wayland session as an X11 program meets it: kwin_wayland with the X server it
     starts beside itself, XWayland, and Pobbin run on that, as the package's Pobbin runs there.
+    Keys and clicks come through KWin, as a person's do, and go from KWin to XWayland.
     XWayland's root window holds no picture: where KWin's screenshot service can take its
     virtual screen, what the screen shows comes from there; where it cannot, kwin_wayland draws
     its screen into a window on an Xvfb of the desktop's own instead, which holds the picture."""
@@ -149,6 +182,8 @@ class KWinXWayland(XWaylandSession, KWinX11):
     name = "kwin-xwayland"
     programs = ("kwin_wayland", "Xwayland")
     picture = None
+    pointer = None
+    kwin = None
 
     def start(self):
         Desktop.start(self)
@@ -176,7 +211,7 @@ class KWinXWayland(XWaylandSession, KWinX11):
             output = ["--x11-display", host]
         # The screenshot service answers only the programs that a desktop entry of theirs lets
         # take the screen, as a person's screenshot tool; in the tests' session, the tests.
-        kwin = start_kwin_wayland(self, [
+        kwin = self.kwin = start_kwin_wayland(self, [
             *output, "--xwayland", "--socket", "wayland-pobbin", "--width", width,
             "--height", height, "--no-lockscreen", str(report)],
             dict(self.env, KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1",
@@ -190,20 +225,30 @@ class KWinXWayland(XWaylandSession, KWinX11):
             self.env["XAUTHORITY"] = xauthority
         self.screen = CastScreen(display, xauthority or None, self.picture)
         self.window_manager = self.window_manager_kind(self.screen)
-        self.mouse = Mouse(self.screen)
+        # The clicks come through KWin, as a person's: XWayland moves the X server's pointer to
+        # where KWin's stands whenever the windows' stacking changes, so a pointer moved in the X
+        # server alone would jump back to KWin's, between a click's press and its release at
+        # times. And XWayland under KWin 6.7 hands XTEST's input to KWin through an input socket
+        # of KWin's (libei), which asks the person first whether to take it.
+        self.pointer = KWinPointer(self, self.screen)
+        self.mouse = Mouse(self.screen, self.pointer)
         self.clipboard = Clipboard(display, xauthority or None)
         self.wait_until_started("kwin_wayland", "kwin_wayland", self.wm_running)
         self.keyboard = KWinKeyboard(self, self.screen)
-        # As the windows' stacking changes, KWin tells XWayland anew of the window under its own
-        # pointer, and where its pointer stands there, and XWayland moves the X server's pointer
-        # to that point: a pointer moved in the X server alone, through XTEST, would jump back to
-        # KWin's between a click's press and its release. The clicks move KWin's pointer too.
-        self.mouse.compositor_pointer = self.keyboard
 
     def stop(self):
-        if isinstance(self.keyboard, KWinKeyboard):
-            self.keyboard.close()
+        for device in (self.keyboard, self.pointer):
+            if isinstance(device, KWinFakeInput):
+                device.close()
+        asked = self.kwin is not None and kwin_asked_the_person(self.kwin.pid)
         super().stop()
+        if asked:
+            raise RuntimeError(f"KWin asked the person whether to take {asked}'s input: a program "
+                               "on XWayland sent input through XTEST")
+
+    def key_read_at_one_instant(self, *names):
+        # XTEST's input goes to KWin 6.7 through the input socket, and it asks the person first.
+        self.keyboard.key_read_at_one_instant(*names)
 
     def wait_until_keyboard_reaches_x(self):
         def shift_down():
@@ -247,6 +292,28 @@ class KWinWayland(WaylandDesktop):
         super().stop()
 
 
+def kwin_asked_the_person(pid):
+    """The program that KWin, running as the process, is asking the person about, or None. XWayland
+    under KWin 6.7 hands what its programs send through XTEST on to KWin through an input socket
+    of KWin's (libei), and KWin takes none of it until the person has allowed the program in a
+    dialog of kwin_eis_prompter's (src/plugins/eis/xwaylandeiscontext.cpp of KWin 6.7.4), unless
+    the person's settings say not to ask: the tests' keys and clicks go through KWin instead."""
+    for stat in Path("/proc").glob("[0-9]*/stat"):
+        try:
+            said = stat.read_text()
+            command = (stat.parent / "cmdline").read_bytes().split(b"\0")
+        except OSError:
+            continue
+        # The parent's ID, the second field after the program's name (which the kernel cuts
+        # to 15 characters: the command line gives it whole).
+        parent = int(said[said.rindex(")") + 2:].split()[1])
+        if parent == pid and Path(command[0].decode(errors="replace")).name == \
+                "kwin_eis_prompter":
+            return command[command.index(b"--client") + 1].decode() \
+                if b"--client" in command[:-1] else "a program"
+    return None
+
+
 @functools.cache
 def kwin_wayland_version():
     """The installed kwin_wayland's version, (major, minor), or None where it says none. It says
@@ -272,8 +339,4 @@ def kwin_wayland_shows_its_screen():
     return version is None or version < (6, 0) or any(Path("/dev/dri").glob("renderD*"))
 
 
-# Under KWin 6.7 (forky), drawing into an Xvfb, XWayland at times took none of the tests' clicks
-# through XTEST, and KWin at times answered no more of the X11 window manager's messages after a
-# burst of clicks, where under KWin 5.27 and 6.3 each held: Pobbin through XWayland only there.
-DESKTOPS = (KWinX11, *([KWinXWayland] if (kwin_wayland_version() or (0, 0)) < (6, 7) else []),
-            KWinWayland)
+DESKTOPS = (KWinX11, KWinXWayland, KWinWayland)

@@ -278,6 +278,12 @@ class XDesktop(Desktop):
         far: XTEST's are, once the server has answered after them."""
         self.screen.display.sync()
 
+    def key_read_at_one_instant(self, *names):
+        """Presses and releases keys in turn, so that the X server stamps them all with one
+        instant, as it does with a person's keys that it reads at once: through XTEST, unless
+        the desktop's keyboard says otherwise."""
+        XTestKeyboard(self.screen).key_read_at_one_instant(*names)
+
     def stop(self):
         if self.mouse is not None:
             self.mouse.close()
