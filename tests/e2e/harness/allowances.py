@@ -94,8 +94,8 @@ def orca_read_the_letter_before_the_key(heard, key, reading, labels):
 
     Takes the reading (the letter's name and role, then the labels) cut after any of its labels
     but the last, where Orca's speech (heard) began the letter's reading before the key's echo.
-    Seen with Orca 48 (Debian 13) on openbox, the letter brought back by Space, with fifteen tests
-    at once."""
+    Seen with Orca 48 (Debian 13), the letter brought back by Space: on openbox with fifteen tests
+    at once, and under GNOME's Wayland session on two busy cores."""
     from .screenreader import LETTER_DIALOG, began_before
     cut = {(LETTER_DIALOG + " ".join(labels[:count]).strip()).removesuffix(".")
            for count in range(1, len(labels))}
