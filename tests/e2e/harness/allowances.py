@@ -65,9 +65,11 @@ def orca_heard_the_key_after_the_letter_went(heard, said, whole):
     of the key only once Pobbin had put the letter away. Under GNOME's Wayland session mutter
     tells a screen reader of a key over the session bus and hands the key on to XWayland in the
     same call, waiting for neither (meta_a11y_manager_notify_clients, src/core/events.c line 155
-    of mutter 50.5). Orca 51 hears of keys so, not through the accessibility registry that Qt
-    holds each key for, and Pobbin's answer, the letter's going, races the key to Orca: at times
-    it wins, even where Orca has nothing else to do. Orca 51 then finds at the key that the
+    of mutter 50.5); under Plasma's, KWin 6 does the same (A11yKeyboardMonitor::processKey,
+    src/a11ykeyboardmonitor.cpp, sends its KeyEvent signal with QDBus::NoBlock and hands the key
+    on). Orca 48 and 51 hear of keys so where a compositor offers it, not through the
+    accessibility registry that Qt holds each key for, and Pobbin's answer, the letter's going,
+    races the key to Orca: at times it wins, even where Orca has nothing else to do. Orca 51 then finds at the key that the
     letter is not the active window and takes the main window as active and as its focus,
     silently (process_keyboard_event, orca/input_event_manager.py line 161 of Orca 51.1); the
     main window's activation, when it comes, is for the window already active, which Orca does
@@ -78,7 +80,8 @@ def orca_heard_the_key_after_the_letter_went(heard, said, whole):
     before the key: with Orca 51 the button alone (whole: the main window's name, then its
     button); with Orca 43 and 48 any part of it, in that order, or nothing. Seen under GNOME's
     Wayland session (mutter-xwayland) with Orca 43, 48 and 51 (Debian 12, 13 and forky): Orca 48
-    said the window alone, or nothing at all; Orca 51 the button alone, on a quiet machine too."""
+    said the window alone, or nothing at all; Orca 51 the button alone, on a quiet machine too.
+    Under Plasma's (kwin-xwayland, KWin 6.3) Orca 48 said nothing, on a quiet machine."""
     from .design import LETTER_TITLE
     from .screenreader import VERSION, heard_of_before_the_key
     parts = [whole[1:]] if VERSION >= 51 else \
