@@ -143,11 +143,11 @@ def orca_named_the_main_window_with_its_role(utterances):
     Gives the utterances with the main window named as the Orca installed names it.
 
     It comes of the race that orca_heard_the_key_after_the_letter_went tells of: where mutter's
-    key reaches Orca 51 after Pobbin's answer, Orca takes the main window as active at the key,
-    and then names it with its role, as it did in runs with Orca slowed on purpose (on one core
-    beside a busy worker). Seen with Orca 51 (forky) under GNOME's Wayland session
-    (mutter-xwayland), as the letter went; never taken with Orca 43 and 48, which always say
-    "Pobbin frame"."""
+    or KWin's key reaches Orca 51 after Pobbin's answer, Orca takes the main window as active at
+    the key, and then names it with its role, as it did in runs with Orca slowed on purpose (on
+    one core beside a busy worker). Seen with Orca 51 (forky) under GNOME's and Plasma's Wayland
+    sessions (mutter-xwayland, kwin-xwayland), as the letter went, on a quiet machine too; never
+    taken with Orca 43 and 48, which always say "Pobbin frame"."""
     from .screenreader import MAIN_WINDOW
     named = [MAIN_WINDOW if said == "Pobbin frame" else said for said in utterances]
     _taken(named != list(utterances), utterances)
