@@ -61,20 +61,20 @@ def summary(counts):
 # The screen reader.
 
 def orca_heard_the_key_after_the_letter_went(heard, said, whole):
-    """Orca left out a part of what it says as the letter is put away, or all of it, having heard
-    of the key only once Pobbin had put the letter away. Under GNOME's Wayland session mutter
-    tells a screen reader of a key over the session bus and hands the key on to XWayland in the
-    same call, waiting for neither (meta_a11y_manager_notify_clients, src/core/events.c line 155
-    of mutter 50.5); under Plasma's, KWin 6 does the same (A11yKeyboardMonitor::processKey,
+    """Orca left out a part of what it says as the letter is put away, or all of it, having heard of
+    the key only once Pobbin had put the letter away. Under GNOME's Wayland session mutter tells a
+    screen reader of a key over the session bus and hands the key on to XWayland in the same call,
+    waiting for neither (meta_a11y_manager_notify_clients, src/core/events.c line 155 of mutter
+    50.5); under Plasma's, KWin 6 does the same (A11yKeyboardMonitor::processKey,
     src/a11ykeyboardmonitor.cpp, sends its KeyEvent signal with QDBus::NoBlock and hands the key
-    on). Orca 48 and 51 hear of keys so where a compositor offers it, not through the
-    accessibility registry that Qt holds each key for, and Pobbin's answer, the letter's going,
-    races the key to Orca: at times it wins, even where Orca has nothing else to do. Orca 51 then finds at the key that the
-    letter is not the active window and takes the main window as active and as its focus,
-    silently (process_keyboard_event, orca/input_event_manager.py line 161 of Orca 51.1); the
-    main window's activation, when it comes, is for the window already active, which Orca does
-    not present (_on_window_activated, orca/scripts/default.py line 1088), and Orca says the
-    button alone. A person there hears the same.
+    on). Orca 48 and 51 hear of keys so where a compositor offers it, not through the accessibility
+    registry that Qt holds each key for, and Pobbin's answer, the letter's going, races the key to
+    Orca: at times it wins, even where Orca has nothing else to do. Orca 51 then finds at the key
+    that the letter is not the active window and takes the main window as active and as its focus,
+    silently (process_keyboard_event, orca/input_event_manager.py line 161 of Orca 51.1); the main
+    window's activation, when it comes, is for the window already active, which Orca does not
+    present (_on_window_activated, orca/scripts/default.py line 1088), and Orca says the button
+    alone. A person there hears the same.
 
     Takes what is said where Orca's log (heard) shows that it was told of the letter's going
     before the key: with Orca 51 the button alone (whole: the main window's name, then its
@@ -202,7 +202,8 @@ def compositor_showed_an_earlier_drawing(shown, drawings):
 
     Takes any of the window's earlier drawings, never black (the screen's part unseen). Seen
     under mutter 43 (Debian 12), on X11 and under GNOME's Wayland session (mutter-x11 and
-    mutter-xwayland), with the suite's tests fifteen at once; for every X desktop. Asked only
+    mutter-xwayland), with the suite's tests fifteen at once, and on 15 quiet cores with thirty
+    at once (mutter-x11); for every X desktop. Asked only
     once the screen has shown the earlier drawing for a while (Mouse.EARLIER_DRAWING_STANDS): marco
     1.26's compositor shows each drawing of a window 15 to 18 ms after it is drawn, on a quiet
     machine too, as a bare window of the tests' own shows, and the latest drawing then comes."""
@@ -266,13 +267,13 @@ def window_manager_keeps_the_letter_on_screen(desktop, screen, place, letter):
     window manager does that, by the letter's frame below its client area
     (_NET_FRAME_EXTENTS).
 
-    For mutter (mutter-x11, mutter-xwayland), every version, whose frame has no border below;
-    KWin (kwin-x11, kwin-xwayland), 5.27 on, whose frame has one of 1 pixel under KWin 6.3's
-    title bars and none under 5.27's and 6.7's; muffin 5.6, 6.4 and 6.6, whose frame has none;
-    xfwm4 4.18 and 4.20, and marco 1.26, whose frames have one of 5 pixels and of 1 (MATE's
-    theme, Menta); and metacity 3.46, whose frame has none. Each moves a bare window of the tests' own, asking for the letter's place and
-    size, just as far. On openbox the letter stays where it was designed, in part off the
-    screen."""
+    For mutter (mutter-x11, mutter-xwayland), every version, whose frame has no border below; KWin
+    (kwin-x11, kwin-xwayland), 5.27 on, whose frame has one of 1 pixel under KWin 6.3's title bars
+    and none under 5.27's and 6.7's; muffin 5.6, 6.4 and 6.6, whose frame has none; xfwm4 4.18 and
+    4.20, and marco 1.26, whose frames have one of 5 pixels and of 1 (MATE's theme, Menta); and
+    metacity 3.46, whose frame has none. Each moves a bare window of the tests' own, asking for the
+    letter's place and size, just as far. On openbox the letter stays where it was designed, in part
+    off the screen."""
     if not desktop.keeps_windows_on_screen:
         return place
     # The window manager says what its frame adds as it frames the window: KWin at times a moment
