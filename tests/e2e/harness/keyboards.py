@@ -239,13 +239,17 @@ class KWinKeyboard(KWinFakeInput, Keyboard):
         # Every key event sent, so that a program's reading of them can be counted against it.
         self.sent = 0
 
+    def _send_key(self, name, pressed):
+        """Sends the key's press or release, without waiting for KWin."""
+        # The evdev code of the key: the X server's keycode, less the 8 that X adds.
+        code = self.screen.keycode(name) - 8 if self.screen is not None else self.EVDEV[name]
+        self._send(self.fake_input, self.KEYBOARD_KEY, self._uint(code) + self._uint(int(pressed)))
+
     def send_key(self, name, pressed):
         keysym = XK.string_to_keysym(name)
         if not keysym:
             raise ValueError(f"no key is named {name}")
-        # The evdev code of the key: the X server's keycode, less the 8 that X adds.
-        code = self.screen.keycode(name) - 8 if self.screen is not None else self.EVDEV[name]
-        self._send(self.fake_input, self.KEYBOARD_KEY, self._uint(code) + self._uint(int(pressed)))
+        self._send_key(name, pressed)
         self._round_trip()
         self.sent += 1
         time.sleep(KEYSTROKE)
@@ -261,7 +265,6 @@ class KWinKeyboard(KWinFakeInput, Keyboard):
         that a busy KWin hands on at once."""
         for name in names:
             for pressed in (True, False):
-                self._send(self.fake_input, self.KEYBOARD_KEY,
-                           self._uint(self.screen.keycode(name) - 8) + self._uint(int(pressed)))
+                self._send_key(name, pressed)
                 self.sent += 1
         self._round_trip()
